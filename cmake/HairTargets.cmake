@@ -1,0 +1,30 @@
+# Shared helpers for the modules' CMakeLists.
+
+# hair_add_test(NAME SOURCES... [LIBS ...]): a GoogleTest program under CTest, run from
+# build/bin so that it finds the libraries beside it.
+function(hair_add_test name)
+  if(NOT HAIR_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# hair_install(TARGETS...): programs and libraries land side by side in the install
+# folder, as they sit in build/bin.
+function(hair_install)
+  install(TARGETS ${ARGN} RUNTIME DESTINATION . LIBRARY DESTINATION .)
+endfunction()
+
+# hair_add_benchmark(NAME SOURCES... [LIBS ...]): a Google Benchmark program; built, not
+# run by CI.
+function(hair_add_benchmark name)
+  if(NOT HAIR_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,36 @@
+// What differs between operating systems, in one place: exporting a plain C name,
+// loading a library by file name, and finding the file of the running library.
+#pragma once
+
+#include <string>
+
+#if defined(_WIN32)
+#define HAIR_EXPORT extern "C" __declspec(dllexport)
+#define HAIR_EXPORT_CPP __declspec(dllexport)
+#else
+#define HAIR_EXPORT extern "C" __attribute__((visibility("default")))
+#define HAIR_EXPORT_CPP __attribute__((visibility("default")))
+#endif
+
+namespace os {
+
+using LibraryHandle = void*;
+
+// The system names libraries by their Windows file names ("IPrman.dll",
+// "corvaneMaya.mll"). Elsewhere the same stem with the platform's own ending stands
+// in for ".dll" and ".mll"; any other name is left as it is.
+std::string platformLibraryName(const std::string& name);
+
+// Opens a library by the system's name for it. A bare name is looked for the way the
+// platform looks for it (beside the program, on the library path) and then beside the
+// module that asks, as Windows finds a DLL in the program's folder. Null on failure.
+LibraryHandle openLibrary(const char* name);
+void* findSymbol(LibraryHandle library, const char* name);
+void closeLibrary(LibraryHandle library);
+// Why the last open or lookup failed, as the platform words it.
+std::string lastLibraryError();
+
+// The full path of the library (or program) that holds the given address.
+std::string modulePathOf(const void* addressInside);
+
+}  // namespace os

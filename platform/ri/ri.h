@@ -1,0 +1,194 @@
+// The RenderMan Interface as this library offers it: types, tokens, and calls.
+// Our own declarations, written from the interface's published description.
+#pragma once
+
+#include "ritypes.h"
+
+#if defined(_WIN32)
+#if defined(RI_BUILDING_LIBRARY)
+#define RI_API __declspec(dllexport)
+#else
+#define RI_API __declspec(dllimport)
+#endif
+#else
+#define RI_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+
+/* Token variables. Their values are the names the RIB stream uses. */
+RI_API extern RtToken RI_FRAMEBUFFER, RI_FILE;
+RI_API extern RtToken RI_RGB, RI_RGBA, RI_RGBZ, RI_RGBAZ, RI_A, RI_Z, RI_AZ;
+RI_API extern RtToken RI_PERSPECTIVE, RI_ORTHOGRAPHIC;
+RI_API extern RtToken RI_HIDDEN, RI_PAINT;
+RI_API extern RtToken RI_CONSTANT, RI_SMOOTH;
+RI_API extern RtToken RI_FLATNESS, RI_FOV;
+RI_API extern RtToken RI_AMBIENTLIGHT, RI_POINTLIGHT, RI_DISTANTLIGHT, RI_SPOTLIGHT;
+RI_API extern RtToken RI_INTENSITY, RI_LIGHTCOLOR, RI_FROM, RI_TO, RI_CONEANGLE, RI_CONEDELTAANGLE, RI_BEAMDISTRIBUTION;
+RI_API extern RtToken RI_MATTE, RI_METAL, RI_PLASTIC, RI_PAINTEDPLASTIC;
+RI_API extern RtToken RI_KA, RI_KD, RI_KS, RI_ROUGHNESS, RI_SPECULARCOLOR, RI_TEXTURENAME;
+RI_API extern RtToken RI_P, RI_PZ, RI_PW, RI_N, RI_NP, RI_CS, RI_OS, RI_S, RI_T, RI_ST;
+RI_API extern RtToken RI_WIDTH, RI_CONSTANTWIDTH;
+RI_API extern RtToken RI_BILINEAR, RI_BICUBIC, RI_LINEAR, RI_CUBIC;
+RI_API extern RtToken RI_PRIMITIVE, RI_INTERSECTION, RI_UNION, RI_DIFFERENCE;
+RI_API extern RtToken RI_PERIODIC, RI_NONPERIODIC, RI_CLAMP, RI_BLACK;
+RI_API extern RtToken RI_ORIGIN, RI_IDENTIFIER, RI_NAME;
+RI_API extern RtToken RI_COMMENT, RI_STRUCTURE, RI_VERBATIM;
+RI_API extern RtToken RI_CATMULLCLARK, RI_HOLE, RI_CREASE, RI_CORNER, RI_INTERPOLATEBOUNDARY;
+
+/* Standard bases and their steps. */
+RI_API extern RtBasis RiBezierBasis, RiBSplineBasis, RiCatmullRomBasis, RiHermiteBasis, RiPowerBasis;
+#define RI_BEZIERSTEP ((RtInt)3)
+#define RI_BSPLINESTEP ((RtInt)1)
+#define RI_CATMULLROMSTEP ((RtInt)1)
+#define RI_HERMITESTEP ((RtInt)2)
+#define RI_POWERSTEP ((RtInt)4)
+
+/* Pixel filters. */
+RI_API RtFloat RiGaussianFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+RI_API RtFloat RiBoxFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+RI_API RtFloat RiTriangleFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+RI_API RtFloat RiCatmullRomFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+RI_API RtFloat RiSincFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+RI_API RtFloat RiBesselFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+RI_API RtFloat RiDiskFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
+
+/* Built-in procedurals. */
+RI_API RtVoid RiProcDelayedReadArchive(RtPointer data, RtFloat detail);
+RI_API RtVoid RiProcRunProgram(RtPointer data, RtFloat detail);
+RI_API RtVoid RiProcDynamicLoad(RtPointer data, RtFloat detail);
+RI_API RtVoid RiProcFree(RtPointer data);
+
+/* Declarations. */
+RI_API RtToken RiDeclare(const char* name, const char* declaration);
+
+/* Structure. */
+RI_API RtVoid RiBegin(RtToken name);
+RI_API RtVoid RiEnd(void);
+RI_API RtVoid RiFrameBegin(RtInt frame);
+RI_API RtVoid RiFrameEnd(void);
+RI_API RtVoid RiWorldBegin(void);
+RI_API RtVoid RiWorldEnd(void);
+
+/* Camera and display options. */
+RI_API RtVoid RiFormat(RtInt xresolution, RtInt yresolution, RtFloat pixelaspectratio);
+RI_API RtVoid RiFrameAspectRatio(RtFloat frameaspectratio);
+RI_API RtVoid RiScreenWindow(RtFloat left, RtFloat right, RtFloat bottom, RtFloat top);
+RI_API RtVoid RiCropWindow(RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat ymax);
+RI_API RtVoid RiProjection(RtToken name, ...);
+RI_API RtVoid RiProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiClipping(RtFloat hither, RtFloat yon);
+RI_API RtVoid RiDepthOfField(RtFloat fstop, RtFloat focallength, RtFloat focaldistance);
+RI_API RtVoid RiShutter(RtFloat opentime, RtFloat closetime);
+RI_API RtVoid RiPixelSamples(RtFloat xsamples, RtFloat ysamples);
+RI_API RtVoid RiPixelFilter(RtFilterFunc function, RtFloat xwidth, RtFloat ywidth);
+RI_API RtVoid RiExposure(RtFloat gain, RtFloat gamma);
+RI_API RtVoid RiImager(RtToken name, ...);
+RI_API RtVoid RiImagerV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiQuantize(RtToken type, RtInt one, RtInt min, RtInt max, RtFloat ditheramplitude);
+RI_API RtVoid RiDisplay(RtToken name, RtToken type, RtToken mode, ...);
+RI_API RtVoid RiDisplayV(RtToken name, RtToken type, RtToken mode, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiDisplayChannel(RtToken channel, ...);
+RI_API RtVoid RiDisplayChannelV(RtToken channel, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiHider(RtToken type, ...);
+RI_API RtVoid RiHiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiColorSamples(RtInt n, RtFloat nRGB[], RtFloat RGBn[]);
+RI_API RtVoid RiRelativeDetail(RtFloat relativedetail);
+RI_API RtVoid RiOption(RtToken name, ...);
+RI_API RtVoid RiOptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+
+/* Attributes. */
+RI_API RtVoid RiAttributeBegin(void);
+RI_API RtVoid RiAttributeEnd(void);
+RI_API RtVoid RiColor(RtColor color);
+RI_API RtVoid RiOpacity(RtColor color);
+RI_API RtVoid RiTextureCoordinates(RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFloat s3, RtFloat t3, RtFloat s4,
+                                   RtFloat t4);
+RI_API RtLightHandle RiLightSource(RtToken name, ...);
+RI_API RtLightHandle RiLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiSurface(RtToken name, ...);
+RI_API RtVoid RiSurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiDisplacement(RtToken name, ...);
+RI_API RtVoid RiDisplacementV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiShadingRate(RtFloat size);
+RI_API RtVoid RiShadingInterpolation(RtToken type);
+RI_API RtVoid RiMatte(RtBoolean onoff);
+RI_API RtVoid RiBound(RtBound bound);
+RI_API RtVoid RiDetail(RtBound bound);
+RI_API RtVoid RiDetailRange(RtFloat minvisible, RtFloat lowertransition, RtFloat uppertransition, RtFloat maxvisible);
+RI_API RtVoid RiReverseOrientation(void);
+RI_API RtVoid RiSides(RtInt sides);
+RI_API RtVoid RiBasis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep);
+RI_API RtVoid RiAttribute(RtToken name, ...);
+RI_API RtVoid RiAttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+
+/* Transformations. */
+RI_API RtVoid RiIdentity(void);
+RI_API RtVoid RiTransform(RtMatrix transform);
+RI_API RtVoid RiConcatTransform(RtMatrix transform);
+RI_API RtVoid RiPerspective(RtFloat fov);
+RI_API RtVoid RiTranslate(RtFloat dx, RtFloat dy, RtFloat dz);
+RI_API RtVoid RiRotate(RtFloat angle, RtFloat dx, RtFloat dy, RtFloat dz);
+RI_API RtVoid RiScale(RtFloat sx, RtFloat sy, RtFloat sz);
+RI_API RtVoid RiSkew(RtFloat angle, RtFloat dx1, RtFloat dy1, RtFloat dz1, RtFloat dx2, RtFloat dy2, RtFloat dz2);
+RI_API RtVoid RiCoordinateSystem(RtToken space);
+RI_API RtVoid RiTransformBegin(void);
+RI_API RtVoid RiTransformEnd(void);
+
+/* Geometry. */
+RI_API RtVoid RiPolygon(RtInt nvertices, ...);
+RI_API RtVoid RiPolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiPointsPolygons(RtInt npolys, RtInt nvertices[], RtInt vertices[], ...);
+RI_API RtVoid RiPointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n, RtToken tokens[],
+                                RtPointer values[]);
+RI_API RtVoid RiPointsGeneralPolygons(RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[], ...);
+RI_API RtVoid RiPointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[], RtInt n,
+                                       RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiPatch(RtToken type, ...);
+RI_API RtVoid RiPatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiPatchMesh(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, ...);
+RI_API RtVoid RiPatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, RtInt n, RtToken tokens[],
+                           RtPointer values[]);
+RI_API RtVoid RiNuPatch(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv, RtInt vorder,
+                        RtFloat vknot[], RtFloat vmin, RtFloat vmax, ...);
+RI_API RtVoid RiNuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv, RtInt vorder,
+                         RtFloat vknot[], RtFloat vmin, RtFloat vmax, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiTrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat knot[], RtFloat min[], RtFloat max[],
+                          RtInt n[], RtFloat u[], RtFloat v[], RtFloat w[]);
+RI_API RtVoid RiSphere(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...);
+RI_API RtVoid RiSphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n, RtToken tokens[],
+                        RtPointer values[]);
+RI_API RtVoid RiBlobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr, RtToken str[], ...);
+RI_API RtVoid RiBlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr, RtToken str[],
+                        RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiCurves(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, ...);
+RI_API RtVoid RiCurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n, RtToken tokens[],
+                        RtPointer values[]);
+RI_API RtVoid RiPoints(RtInt npoints, ...);
+RI_API RtVoid RiPointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiSubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[], RtInt ntags,
+                                RtToken tags[], RtInt nargs[], RtInt intargs[], RtFloat floatargs[], ...);
+RI_API RtVoid RiSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[], RtInt ntags,
+                                 RtToken tags[], RtInt nargs[], RtInt intargs[], RtFloat floatargs[], RtInt n,
+                                 RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiProcedural(RtPointer data, RtBound bound, RtProcSubdivFunc subdivfunc, RtProcFreeFunc freefunc);
+RI_API RtVoid RiGeometry(RtToken type, ...);
+RI_API RtVoid RiGeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]);
+
+/* Motion. */
+RI_API RtVoid RiMotionBegin(RtInt n, ...);
+RI_API RtVoid RiMotionBeginV(RtInt n, RtFloat times[]);
+RI_API RtVoid RiMotionEnd(void);
+
+/* Archives. */
+RI_API RtVoid RiArchiveRecord(RtToken type, const char* format, ...);
+RI_API RtVoid RiReadArchive(RtToken name, RtVoid (*callback)(RtToken, char*, ...), ...);
+RI_API RtVoid RiReadArchiveV(RtToken name, RtVoid (*callback)(RtToken, char*, ...), RtInt n, RtToken tokens[],
+                             RtPointer values[]);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need on a fresh Debian 12 machine. Installs
+# nothing when everything is already there, so it also runs without a network.
+set -euo pipefail
+packages=(build-essential cmake zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+          gcc-multilib g++-multilib lib32z1-dev clang libclang-rt-14-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
