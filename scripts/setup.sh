@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a fresh Debian 12 machine. Installs
 # nothing when everything is already there, so it also runs without a network.
+# qemu-user runs the 32-bit tests on machines whose kernel does not run 32-bit programs.
 set -euo pipefail
 packages=(build-essential cmake zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-          gcc-multilib g++-multilib lib32z1-dev clang libclang-rt-14-dev)
+          gcc-multilib g++-multilib lib32z1-dev qemu-user clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
