@@ -1,0 +1,141 @@
+#include "HairFileReader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "HairFileLayout.h"
+#include "LittleEndian.h"
+
+namespace hair {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The longest strand a curve can carry: its vertex count, with both ends doubled,
+// must fit a 32-bit signed count.
+constexpr uint64_t kMaxPointsPerStrand = 0x7fffffffu - 2;
+
+bool fail(std::string& error, const std::string& why) {
+    error = why;
+    return false;
+}
+
+template <typename T>
+bool readArray(std::FILE* file, std::vector<T>& array, uint64_t count) {
+    array.resize(count);
+    if (count != 0 && std::fread(array.data(), sizeof(T), count, file) != count) return false;
+    swapToHostOrder(array.data(), count, sizeof(T));
+    return true;
+}
+
+bool allFinite(const std::vector<float>& values) {
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// Every strand must add up to the header's point count; summed in 64 bits so that
+// no count of strands can wrap it.
+bool strandsAddUp(const HairData& hair, std::string& error) {
+    uint64_t total = 0;
+    if (hair.has(kSegmentsArray)) {
+        for (uint16_t s : hair.segments) total += uint64_t(s) + 1;
+    } else {
+        if (uint64_t(hair.defaultSegments) + 1 > kMaxPointsPerStrand && hair.strandCount != 0)
+            return fail(error, "default segment count is too large");
+        total = (uint64_t(hair.defaultSegments) + 1) * hair.strandCount;
+    }
+    if (total != hair.pointCount)
+        return fail(error, "strands hold " + std::to_string(total) + " points but the header says " +
+                               std::to_string(hair.pointCount));
+    return true;
+}
+
+bool valuesAreFinite(const HairData& hair, std::string& error) {
+    if (!allFinite(hair.points)) return fail(error, "a point coordinate is not finite");
+    if (!allFinite(hair.thickness)) return fail(error, "a thickness is not finite");
+    if (!allFinite(hair.transparency)) return fail(error, "a transparency is not finite");
+    if (!allFinite(hair.color)) return fail(error, "a colour is not finite");
+    if (!hair.has(kThicknessArray) && !std::isfinite(hair.defaultThickness))
+        return fail(error, "the default thickness is not finite");
+    if (!hair.has(kTransparencyArray) && !std::isfinite(hair.defaultTransparency))
+        return fail(error, "the default transparency is not finite");
+    if (!hair.has(kColorArray))
+        for (float c : hair.defaultColor)
+            if (!std::isfinite(c)) return fail(error, "the default colour is not finite");
+    return true;
+}
+
+void parseHeader(const unsigned char* header, HairData& hair) {
+    hair.strandCount = readU32(header + kStrandCountOffset);
+    hair.pointCount = readU32(header + kPointCountOffset);
+    hair.arrays = readU32(header + kArraysOffset);
+    hair.defaultSegments = readU32(header + kDefaultSegmentsOffset);
+    hair.defaultThickness = readF32(header + kDefaultThicknessOffset);
+    hair.defaultTransparency = readF32(header + kDefaultTransparencyOffset);
+    for (int i = 0; i < 3; ++i) hair.defaultColor[i] = readF32(header + kDefaultColorOffset + 4 * i);
+    std::memcpy(hair.description, header + kDescriptionOffset, sizeof hair.description);
+}
+
+bool readValidated(const char* path, HairData& hair, std::string& error) {
+    if (path == nullptr) return fail(error, "no file name");
+    // Only a regular file has a size to check against, and reading anything else (a
+    // pipe, a device) could block for ever.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return fail(error, "not a readable file");
+    const uint64_t fileSize = std::filesystem::file_size(path, ec);
+    if (ec) return fail(error, "cannot tell the file's size");
+    File file(std::fopen(path, "rb"));
+    if (!file) return fail(error, "cannot open the file");
+
+    unsigned char header[kHeaderSize];
+    if (fileSize < kHeaderSize || std::fread(header, 1, kHeaderSize, file.get()) != kHeaderSize)
+        return fail(error, "shorter than the 128-byte header");
+    if (std::memcmp(header + kSignatureOffset, kSignature, sizeof kSignature) != 0)
+        return fail(error, "no HAIR signature");
+    parseHeader(header, hair);
+    if ((hair.arrays & ~kAllHairArrays) != 0) return fail(error, "unknown arrays in the header's bit field");
+    if (!hair.has(kPointsArray)) return fail(error, "no points array, so no geometry");
+
+    // The size the counts call for is checked before anything is allocated, so a
+    // forged count can never ask for more memory than the file itself fills.
+    const uint64_t expected = hairFileSize(hair.strandCount, hair.pointCount, hair.arrays);
+    if (fileSize != expected)
+        return fail(error, "the file has " + std::to_string(fileSize) + " bytes but its counts call for " +
+                               std::to_string(expected));
+
+    const uint64_t points = hair.pointCount;
+    if (hair.has(kSegmentsArray) && !readArray(file.get(), hair.segments, hair.strandCount))
+        return fail(error, "truncated segments array");
+    if (!strandsAddUp(hair, error)) return false;
+    if (!readArray(file.get(), hair.points, points * 3)) return fail(error, "truncated points array");
+    if (hair.has(kThicknessArray) && !readArray(file.get(), hair.thickness, points))
+        return fail(error, "truncated thickness array");
+    if (hair.has(kTransparencyArray) && !readArray(file.get(), hair.transparency, points))
+        return fail(error, "truncated transparency array");
+    if (hair.has(kColorArray) && !readArray(file.get(), hair.color, points * 3))
+        return fail(error, "truncated colour array");
+    return valuesAreFinite(hair, error);
+}
+
+}  // namespace
+
+bool readHairFile(const char* path, HairData& out, std::string& error) {
+    HairData hair;
+    if (!readValidated(path, hair, error)) {
+        out = HairData();
+        return false;
+    }
+    out = std::move(hair);
+    error.clear();
+    return true;
+}
+
+}  // namespace hair

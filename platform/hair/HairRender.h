@@ -1,0 +1,37 @@
+// HairRender: one groom read from a HAIR file, emitted as RenderMan curves.
+#pragma once
+
+#include <memory>
+
+#include "os/Platform.h"
+
+struct IPrman;
+
+namespace hair {
+struct HairData;
+}
+
+class HAIR_EXPORT_CPP HairRender {
+  public:
+    HairRender();
+    // Not virtual: objects are destroyed only as the type they were made as.
+    ~HairRender();
+
+    // A new object owned by the caller until it hands it back through release().
+    static HairRender* creator();
+    // Frees an object made by creator(); the pointer is dead afterwards.
+    void release();
+
+    // Reads the HAIR file at path, replacing what was loaded before. False, and
+    // nothing loaded, when the file is missing or breaks the format in any way.
+    bool Load(const char* path);
+
+    // Emits the loaded hair through ri: one attribute block of catmull-rom cubic
+    // curves through every point, in procedurals of bounded chunks. False, emitting
+    // nothing, when nothing is loaded or ri is null.
+    bool GenRIB(IPrman* ri);
+
+  private:
+    // Shared with the chunks a renderer may still hold after this object is gone.
+    std::shared_ptr<const hair::HairData> hair_;
+};

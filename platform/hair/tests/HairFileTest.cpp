@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include "HairFileLayout.h"
+#include "HairFileReader.h"
+#include "HairFixtures.h"
+#include "LittleEndian.h"
+
+namespace hair {
+namespace {
+
+using testing::makeGroom;
+
+class HairFileTest : public testing::TempFolder {
+  protected:
+    std::vector<unsigned char> bytesOf(const HairData& hair) {
+        const std::string file = write("groom.hair", hair);
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string writeBytes(const std::vector<unsigned char>& bytes) {
+        const std::string file = path("bytes.hair");
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return file;
+    }
+};
+
+TEST_F(HairFileTest, EveryCombinationOfArraysReadsBackExactly) {
+    for (uint32_t extra = 0; extra < 32; ++extra) {
+        const uint32_t arrays = extra | kPointsArray;
+        // Strands of equal length, so that the default segment count can describe them.
+        HairData written = makeGroom({4, 4, 4}, arrays);
+        if (arrays & kSegmentsArray) written = makeGroom({2, 7, 1, 4}, arrays);
+        std::strcpy(written.description, "three strands");
+        HairData read;
+        std::string error;
+        ASSERT_TRUE(readHairFile(write("groom.hair", written).c_str(), read, error)) << arrays << ": " << error;
+        EXPECT_EQ(read.strandCount, written.strandCount);
+        EXPECT_EQ(read.pointCount, written.pointCount);
+        EXPECT_EQ(read.arrays, arrays);
+        EXPECT_EQ(read.defaultSegments, written.defaultSegments);
+        EXPECT_EQ(read.segments, written.segments);
+        EXPECT_EQ(read.points, written.points);
+        EXPECT_EQ(read.thickness, written.thickness);
+        EXPECT_EQ(read.transparency, written.transparency);
+        EXPECT_EQ(read.color, written.color);
+        EXPECT_EQ(read.defaultThickness, written.defaultThickness);
+        EXPECT_EQ(read.defaultTransparency, written.defaultTransparency);
+        EXPECT_EQ(0, std::memcmp(read.defaultColor, written.defaultColor, sizeof read.defaultColor));
+        EXPECT_STREQ(read.description, "three strands");
+    }
+}
+
+TEST_F(HairFileTest, WrittenLayoutIsLittleEndianAtTheDocumentedOffsets) {
+    const HairData hair = makeGroom({2, 3}, kSegmentsArray | kPointsArray);
+    const std::vector<unsigned char> bytes = bytesOf(hair);
+    ASSERT_EQ(bytes.size(), kHeaderSize + 2 * 2 + 5 * 12u);
+    EXPECT_EQ(0, std::memcmp(bytes.data(), "HAIR", 4));
+    EXPECT_EQ(readU32(&bytes[4]), 2u);
+    EXPECT_EQ(readU32(&bytes[8]), 5u);
+    EXPECT_EQ(readU32(&bytes[12]), 3u);
+    EXPECT_EQ(readF32(&bytes[20]), 0.25f);
+    EXPECT_EQ(bytes[128], 1);  // first strand: one segment
+    EXPECT_EQ(bytes[130], 2);
+    EXPECT_EQ(readF32(&bytes[132 + 12]), hair.points[3]);
+}
+
+TEST_F(HairFileTest, EmptyGroomIsValid) {
+    HairData read;
+    std::string error;
+    EXPECT_TRUE(readHairFile(write("empty.hair", makeGroom({}, kPointsArray)).c_str(), read, error)) << error;
+    EXPECT_EQ(read.strandCount, 0u);
+}
+
+TEST_F(HairFileTest, WriterRefusesCountsThatDoNotAddUp) {
+    HairData hair = makeGroom({3, 3}, kSegmentsArray | kPointsArray);
+    hair.pointCount = 7;
+    std::string error;
+    EXPECT_FALSE(writeHairFile(path("bad.hair").c_str(), hair, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(path("bad.hair")));
+}
+
+struct Corruption {
+    const char* name;
+    std::function<void(std::vector<unsigned char>&)> damage;
+    const char* reason;  // a part of the reader's message
+};
+
+void PrintTo(const Corruption& corruption, std::ostream* out) { *out << corruption.name; }
+
+class CorruptHairFileTest : public HairFileTest, public ::testing::WithParamInterface<Corruption> {};
+
+void setU32(std::vector<unsigned char>& b, size_t at, uint32_t v) { writeU32(&b[at], v); }
+void setF32(std::vector<unsigned char>& b, size_t at, float v) { writeF32(&b[at], v); }
+
+// The groom below: strands of 3 and 2 points with every array; points start at 132.
+constexpr size_t kFirstPoint = kHeaderSize + 4;
+constexpr size_t kFirstThickness = kFirstPoint + 5 * 12;
+
+const Corruption kCorruptions[] = {
+    {"Empty", [](auto& b) { b.clear(); }, "shorter than"},
+    {"ShortHeader", [](auto& b) { b.resize(100); }, "shorter than"},
+    {"HeaderOnly", [](auto& b) { b.resize(kHeaderSize); }, "counts call for"},
+    {"WrongSignature", [](auto& b) { b[0] = 'h'; }, "signature"},
+    {"UnknownArrayBit", [](auto& b) { setU32(b, kArraysOffset, 32 | 31); }, "unknown arrays"},
+    {"NoPointsArray", [](auto& b) { setU32(b, kArraysOffset, 31 & ~2u); }, "no points"},
+    {"TruncatedPoints", [](auto& b) { b.resize(kFirstPoint + 20); }, "counts call for"},
+    {"TruncatedColour", [](auto& b) { b.pop_back(); }, "counts call for"},
+    {"TrailingBytes", [](auto& b) { b.push_back(0); }, "counts call for"},
+    {"SegmentsDoNotAddUp",
+     [](auto& b) {
+         b[kHeaderSize] = 3;  // the first strand now claims 4 points
+     },
+     "strands hold 6 points"},
+    {"DefaultSegmentsDoNotAddUp",
+     [](auto& b) {
+         // Drop the segments array: two strands of default 2 segments are 6 points, not 5.
+         setU32(b, kArraysOffset, 30);
+         setU32(b, kDefaultSegmentsOffset, 2);
+         b.erase(b.begin() + kHeaderSize, b.begin() + kHeaderSize + 4);
+     },
+     "strands hold 6 points"},
+    {"DefaultSegmentsOverflow",
+     [](auto& b) {
+         setU32(b, kArraysOffset, 30);
+         setU32(b, kDefaultSegmentsOffset, 0xffffffffu);
+         b.erase(b.begin() + kHeaderSize, b.begin() + kHeaderSize + 4);
+     },
+     "too large"},
+    {"HugePointCount", [](auto& b) { setU32(b, kPointCountOffset, 0xffffffffu); }, "counts call for"},
+    {"HugeStrandCount", [](auto& b) { setU32(b, kStrandCountOffset, 0xffffffffu); }, "counts call for"},
+    {"NaNCoordinate", [](auto& b) { setF32(b, kFirstPoint + 16, NAN); }, "coordinate is not finite"},
+    {"InfiniteCoordinate", [](auto& b) { setF32(b, kFirstPoint, -INFINITY); }, "coordinate is not finite"},
+    {"InfiniteThickness", [](auto& b) { setF32(b, kFirstThickness + 4, INFINITY); }, "thickness is not finite"},
+    {"NaNTransparency", [](auto& b) { setF32(b, kFirstThickness + 20, NAN); }, "transparency is not finite"},
+    {"NaNColour", [](auto& b) { setF32(b, b.size() - 4, NAN); }, "colour is not finite"},
+};
+
+TEST_P(CorruptHairFileTest, FailsWithItsReasonAndLeavesNothing) {
+    std::vector<unsigned char> bytes = bytesOf(makeGroom({3, 2}, kAllHairArrays));
+    GetParam().damage(bytes);
+    HairData read = makeGroom({2}, kPointsArray);  // stale content must not survive
+    std::string error;
+    EXPECT_FALSE(readHairFile(writeBytes(bytes).c_str(), read, error));
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+    EXPECT_EQ(read.strandCount, 0u);
+    EXPECT_TRUE(read.points.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CorruptHairFileTest, ::testing::ValuesIn(kCorruptions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HairFileTest, UnusedNonFiniteDefaultIsHarmlessButAUsedOneFails) {
+    HairData hair = makeGroom({2, 2}, kPointsArray | kThicknessArray);
+    hair.defaultThickness = NAN;  // every point has its own thickness
+    HairData read;
+    std::string error;
+    EXPECT_TRUE(readHairFile(write("a.hair", hair).c_str(), read, error)) << error;
+    hair = makeGroom({2, 2}, kPointsArray);
+    hair.defaultColor[1] = INFINITY;
+    EXPECT_FALSE(readHairFile(write("b.hair", hair).c_str(), read, error));
+    EXPECT_NE(error.find("default colour"), std::string::npos) << error;
+}
+
+TEST_F(HairFileTest, WhatIsNotARegularFileFails) {
+    HairData read;
+    std::string error;
+    for (const std::string& name : {path("missing.hair"), folder_.string(), std::string("/dev/null")}) {
+        EXPECT_FALSE(readHairFile(name.c_str(), read, error)) << name;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(readHairFile(nullptr, read, error));
+}
+
+}  // namespace
+}  // namespace hair
