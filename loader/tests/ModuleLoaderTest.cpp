@@ -1,0 +1,108 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ModuleLoader.h"
+
+namespace {
+
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+int countOf(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value ? std::atoi(value) : 0;
+}
+
+// Whether the library is in the process now, asked without loading it.
+bool isLoaded(const char* file) {
+    void* handle = dlopen(file, RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
+// The tests run from the folder that holds the probe libraries.
+constexpr const char* kProbeFile = "./LoaderProbe.so";
+
+TEST(ModuleLoaderTest, StartsEmptyAndAnEmptyNameFailsSilently) {
+    ModuleLoader loader;
+    EXPECT_TRUE(loader.moduleName.empty() && loader.entryName.empty());
+    EXPECT_EQ(loader.handle, nullptr);
+    EXPECT_EQ(loader.entry, nullptr);
+    const int loads = countOf("LOADER_PROBE_LOADS");
+    CaptureStderr();
+    EXPECT_FALSE(loader.Open("", "getIPrman"));
+    EXPECT_FALSE(loader.Open("LoaderProbe.dll", ""));
+    EXPECT_FALSE(loader.Resolve());
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_EQ(countOf("LOADER_PROBE_LOADS"), loads);
+    EXPECT_EQ(loader.moduleName, "LoaderProbe.dll");  // names are kept after a failure
+    EXPECT_EQ(loader.handle, nullptr);
+}
+
+TEST(ModuleLoaderTest, OpensByTheSystemsNameAndResolvesTheEntry) {
+    ModuleLoader loader;
+    EXPECT_TRUE(loader.Open("LoaderProbe.dll", "getIPrman"));
+    ASSERT_NE(loader.entry, nullptr);
+    EXPECT_NE(loader.entry(), nullptr);
+    EXPECT_TRUE(isLoaded(kProbeFile));
+    loader.Close();
+    EXPECT_EQ(loader.handle, nullptr);
+    EXPECT_EQ(loader.entry, nullptr);
+    EXPECT_FALSE(isLoaded(kProbeFile));
+}
+
+TEST(ModuleLoaderTest, MissingLibraryIsReportedByItsGivenName) {
+    ModuleLoader loader;
+    CaptureStderr();
+    EXPECT_FALSE(loader.Open("NoSuchBridge.dll", "getIPrman"));
+    EXPECT_EQ(GetCapturedStderr(), "Module NoSuchBridge.dll not found\n");
+    EXPECT_EQ(loader.handle, nullptr);
+    EXPECT_EQ(loader.entry, nullptr);
+}
+
+TEST(ModuleLoaderTest, LibraryWithoutTheEntryIsFreedAtOnce) {
+    ModuleLoader loader;
+    const int unloads = countOf("LOADER_PROBE_UNLOADS");
+    CaptureStderr();
+    EXPECT_FALSE(loader.Open("LoaderProbeNoEntry.dll", "getIPrman"));
+    EXPECT_EQ(GetCapturedStderr(), "Entry point getIPrman in module LoaderProbeNoEntry.dll not found\n");
+    EXPECT_EQ(loader.handle, nullptr);
+    EXPECT_EQ(loader.entry, nullptr);
+    EXPECT_EQ(countOf("LOADER_PROBE_UNLOADS"), unloads + 1);
+    EXPECT_FALSE(isLoaded("./LoaderProbeNoEntry.so"));
+}
+
+TEST(ModuleLoaderTest, ReopeningFreesTheFirstLibraryBeforeLoadingAgain) {
+    const int loads = countOf("LOADER_PROBE_LOADS");
+    const int unloads = countOf("LOADER_PROBE_UNLOADS");
+    {
+        ModuleLoader loader;
+        ASSERT_TRUE(loader.Open("LoaderProbe.dll", "getIPrman"));
+        // Same name: the library is unloaded and loaded afresh, not merely kept.
+        ASSERT_TRUE(loader.Open("LoaderProbe.dll", "getIPrman"));
+        EXPECT_EQ(countOf("LOADER_PROBE_LOADS"), loads + 2);
+        EXPECT_EQ(countOf("LOADER_PROBE_UNLOADS"), unloads + 1);
+        // Another name: the first is gone before the second fails to load.
+        CaptureStderr();
+        EXPECT_FALSE(loader.Open("NoSuchBridge.dll", "getIPrman"));
+        GetCapturedStderr();
+        EXPECT_EQ(countOf("LOADER_PROBE_UNLOADS"), unloads + 2);
+        ASSERT_TRUE(loader.Open("LoaderProbe.dll", "getIPrman"));
+    }
+    // Destruction frees the library of the last opening.
+    EXPECT_EQ(countOf("LOADER_PROBE_UNLOADS"), unloads + 3);
+    EXPECT_FALSE(isLoaded(kProbeFile));
+}
+
+TEST(ModuleLoaderTest, ResolvingAgainDoesNotLeakTheLoadedLibrary) {
+    ModuleLoader loader;
+    ASSERT_TRUE(loader.Open("LoaderProbe.dll", "getIPrman"));
+    ASSERT_TRUE(loader.Resolve());
+    loader.Close();
+    EXPECT_FALSE(isLoaded(kProbeFile));
+}
+
+}  // namespace
