@@ -1,0 +1,76 @@
+// Where a RIB stream's bytes go: a file or standard output, plain or through gzip.
+// The sink keeps its own buffer so that encoders write values straight into memory
+// and the file sees few large writes.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ri {
+
+enum class Compression { None, Gzip };
+
+class OutputSink {
+  public:
+    // Opens a file of that name, or standard output for null or "-". Null, with the
+    // reason, when the file cannot be opened.
+    static std::unique_ptr<OutputSink> open(const char* name, std::string* why);
+    // A sink that keeps nothing: what a stream writes when its file could not be opened.
+    static std::unique_ptr<OutputSink> discarding();
+
+    ~OutputSink();
+    OutputSink(const OutputSink&) = delete;
+    OutputSink& operator=(const OutputSink&) = delete;
+
+    // At least n writable bytes at the write position; advance() past what was written.
+    char* reserve(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - pos_) < n) makeRoom(n);
+        return pos_;
+    }
+    void advance(char* newPosition) { pos_ = newPosition; }
+
+    void write(const void* data, std::size_t n);
+    void put(char c) { *reserve(1) = c, ++pos_; }
+
+    // Compression applies to the whole file, so it can change only while nothing has
+    // reached the file yet.
+    bool compressionCanChange() const { return delivered_ == 0 && !failed_; }
+    bool setCompression(Compression compression);
+
+    // Delivers what is buffered, ends the gzip stream and closes the file. False, with
+    // the reason, when any byte could not be written.
+    bool close(std::string* why);
+
+    const std::string& name() const { return name_; }
+
+  private:
+    OutputSink(std::FILE* file, bool ownsFile, std::string name);
+
+    void makeRoom(std::size_t n);
+    void flushBuffer();
+    void deliver(const char* data, std::size_t n);
+    void deflateInto(const char* data, std::size_t n, int flush);
+    void writeFile(const char* data, std::size_t n);
+
+    std::FILE* file_;
+    bool ownsFile_;
+    bool closed_ = false;
+    bool failed_ = false;
+    std::string failure_;
+    std::string name_;
+    std::vector<char> buffer_;
+    char* pos_;
+    char* end_;
+    std::size_t delivered_ = 0;
+    Compression compression_ = Compression::None;
+    bool deflating_ = false;
+    z_stream zstream_{};
+    std::vector<unsigned char> compressed_;
+};
+
+}  // namespace ri

@@ -1,0 +1,119 @@
+// Attributes: shading, lights, bounds and the bases that size patch and curve data.
+#include <cstdint>
+
+#include "SimpleRequests.h"
+#include "StandardNames.h"
+#include "ri.h"
+
+using namespace ri;
+
+namespace {
+void writeColor(const char* call, Request request, const RtFloat* color) {
+    RibStream* stream = RibStream::current(call);
+    if (!stream) return;
+    if (!color) {
+        report(call, "no color given; ignored");
+        return;
+    }
+    stream->request(request).reals(color, static_cast<std::size_t>(stream->sizing().colorSamples));
+    stream->endRequest(call);
+}
+
+void writeBound(const char* call, Request request, const RtFloat* bound) {
+    RibStream* stream = RibStream::current(call);
+    if (!stream) return;
+    if (!bound) {
+        report(call, "no bound given; ignored");
+        return;
+    }
+    stream->request(request).reals(bound, 6);
+    stream->endRequest(call);
+}
+
+void writeBasis(RibEncoder& e, const RtBasis basis, RtInt step) {
+    if (const char* name = basisName(basis))
+        e.string(name);
+    else
+        e.reals(&basis[0][0], 16);
+    e.integer(step);
+}
+}  // namespace
+
+extern "C" {
+
+RtVoid RiColor(RtColor color) { writeColor("RiColor", Request::Color, color); }
+RtVoid RiOpacity(RtColor color) { writeColor("RiOpacity", Request::Opacity, color); }
+
+RtVoid RiTextureCoordinates(RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFloat s3, RtFloat t3, RtFloat s4,
+                            RtFloat t4) {
+    writeReals("RiTextureCoordinates", Request::TextureCoordinates, {s1, t1, s2, t2, s3, t3, s4, t4});
+}
+
+RtLightHandle RiLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiLightSourceV");
+    if (!stream) return nullptr;
+    if (!name) {
+        report("RiLightSourceV", "no name given; ignored");
+        return nullptr;
+    }
+    const RtInt number = stream->nextLightNumber();
+    RibEncoder& e = stream->request(Request::LightSource);
+    e.string(name);
+    e.integer(number);
+    stream->parameters("RiLightSourceV", ClassCounts{}, n, tokens, values);
+    stream->endRequest("RiLightSourceV");
+    // The light's number is its handle: distinct for every light of the stream, never null.
+    return reinterpret_cast<RtLightHandle>(static_cast<std::uintptr_t>(number));
+}
+
+RtVoid RiSurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+    writeNamedList("RiSurfaceV", Request::Surface, name, n, tokens, values);
+}
+RtVoid RiDisplacementV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+    writeNamedList("RiDisplacementV", Request::Displacement, name, n, tokens, values);
+}
+RtVoid RiShadingRate(RtFloat size) { writeReals("RiShadingRate", Request::ShadingRate, {size}); }
+RtVoid RiShadingInterpolation(RtToken type) {
+    writeName("RiShadingInterpolation", Request::ShadingInterpolation, type);
+}
+
+RtVoid RiMatte(RtBoolean onoff) {
+    RibStream* stream = RibStream::current("RiMatte");
+    if (!stream) return;
+    stream->request(Request::Matte).integer(onoff ? 1 : 0);
+    stream->endRequest("RiMatte");
+}
+
+RtVoid RiBound(RtBound bound) { writeBound("RiBound", Request::Bound, bound); }
+RtVoid RiDetail(RtBound bound) { writeBound("RiDetail", Request::Detail, bound); }
+RtVoid RiDetailRange(RtFloat minvisible, RtFloat lowertransition, RtFloat uppertransition, RtFloat maxvisible) {
+    writeReals("RiDetailRange", Request::DetailRange, {minvisible, lowertransition, uppertransition, maxvisible});
+}
+RtVoid RiReverseOrientation(void) { writeBare("RiReverseOrientation", Request::ReverseOrientation); }
+
+RtVoid RiSides(RtInt sides) {
+    RibStream* stream = RibStream::current("RiSides");
+    if (!stream) return;
+    stream->request(Request::Sides).integer(sides);
+    stream->endRequest("RiSides");
+}
+
+RtVoid RiBasis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) {
+    RibStream* stream = RibStream::current("RiBasis");
+    if (!stream) return;
+    if (!ubasis || !vbasis || ustep < 1 || vstep < 1) {
+        report("RiBasis", "needs two bases and positive steps; ignored");
+        return;
+    }
+    RibEncoder& e = stream->request(Request::Basis);
+    writeBasis(e, ubasis, ustep);
+    writeBasis(e, vbasis, vstep);
+    stream->endRequest("RiBasis");
+    stream->sizing().ustep = ustep;
+    stream->sizing().vstep = vstep;
+}
+
+RtVoid RiAttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+    writeNamedList("RiAttributeV", Request::Attribute, name, n, tokens, values);
+}
+}

@@ -1,0 +1,277 @@
+// Geometric primitives. Each one's arguments are checked before anything is written,
+// since they decide how many values its parameters carry.
+#include <optional>
+#include <string>
+
+#include "PrimitiveCounts.h"
+#include "SimpleRequests.h"
+#include "ri.h"
+
+using namespace ri;
+
+namespace {
+
+// Writes a primitive whose counts are known: its request, its own arguments, then its
+// parameter list. Unknown counts are reported with the reason and nothing is written.
+template <typename Arguments>
+void writePrimitive(const char* call, RibStream& stream, const std::optional<ClassCounts>& counts,
+                    const std::string& why, Request request, Arguments arguments, RtInt n, const RtToken tokens[],
+                    const RtPointer values[]) {
+    if (!counts) {
+        report(call, "%s; ignored", why.c_str());
+        return;
+    }
+    RibEncoder& e = stream.request(request);
+    arguments(e);
+    stream.parameters(call, *counts, n, tokens, values);
+    stream.endRequest(call);
+}
+
+std::size_t sizeOf(std::uint64_t n) { return static_cast<std::size_t>(n); }
+
+// Sums n non-negative entries of an optional array; false for a missing array or a
+// negative entry.
+bool sumOf(const RtInt* values, std::uint64_t n, std::uint64_t& sum) {
+    sum = 0;
+    if (n > 0 && !values) return false;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        if (values[i] < 0) return false;
+        sum += static_cast<std::uint64_t>(values[i]);
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+RtVoid RiPolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiPolygonV");
+    if (!stream) return;
+    std::string why;
+    const auto counts = polygonCounts(nvertices, &why);
+    writePrimitive(
+        "RiPolygonV", *stream, counts, why, Request::Polygon, [](RibEncoder&) {}, n, tokens, values);
+}
+
+RtVoid RiPointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n, RtToken tokens[],
+                         RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiPointsPolygonsV");
+    if (!stream) return;
+    std::string why;
+    const auto counts = pointsPolygonsCounts(npolys, nvertices, vertices, &why);
+    writePrimitive(
+        "RiPointsPolygonsV", *stream, counts, why, Request::PointsPolygons,
+        [&](RibEncoder& e) {
+            e.integers(nvertices, static_cast<std::size_t>(npolys));
+            e.integers(vertices, sizeOf(counts->faceVarying));
+        },
+        n, tokens, values);
+}
+
+RtVoid RiPointsGeneralPolygonsV(RtInt npolys, RtInt nloops[], RtInt nvertices[], RtInt vertices[], RtInt n,
+                                RtToken tokens[], RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiPointsGeneralPolygonsV");
+    if (!stream) return;
+    std::string why;
+    std::uint64_t loops = 0;
+    const auto counts = generalPolygonsCounts(npolys, nloops, nvertices, vertices, &loops, &why);
+    writePrimitive(
+        "RiPointsGeneralPolygonsV", *stream, counts, why, Request::PointsGeneralPolygons,
+        [&](RibEncoder& e) {
+            e.integers(nloops, static_cast<std::size_t>(npolys));
+            e.integers(nvertices, sizeOf(loops));
+            e.integers(vertices, sizeOf(counts->faceVarying));
+        },
+        n, tokens, values);
+}
+
+RtVoid RiPatchV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiPatchV");
+    if (!stream) return;
+    std::string why;
+    const auto counts = type ? patchCounts(type, &why) : std::nullopt;
+    if (!type) why = "no patch type given";
+    writePrimitive(
+        "RiPatchV", *stream, counts, why, Request::Patch, [&](RibEncoder& e) { e.string(type); }, n, tokens, values);
+}
+
+RtVoid RiPatchMeshV(RtToken type, RtInt nu, RtToken uwrap, RtInt nv, RtToken vwrap, RtInt n, RtToken tokens[],
+                    RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiPatchMeshV");
+    if (!stream) return;
+    std::string why = "needs a type and two wrap modes";
+    std::optional<ClassCounts> counts;
+    if (type && uwrap && vwrap)
+        counts = patchMeshCounts(type, nu, uwrap, nv, vwrap, stream->sizing().ustep, stream->sizing().vstep, &why);
+    writePrimitive(
+        "RiPatchMeshV", *stream, counts, why, Request::PatchMesh,
+        [&](RibEncoder& e) {
+            e.string(type);
+            e.integer(nu);
+            e.string(uwrap);
+            e.integer(nv);
+            e.string(vwrap);
+        },
+        n, tokens, values);
+}
+
+RtVoid RiNuPatchV(RtInt nu, RtInt uorder, RtFloat uknot[], RtFloat umin, RtFloat umax, RtInt nv, RtInt vorder,
+                  RtFloat vknot[], RtFloat vmin, RtFloat vmax, RtInt n, RtToken tokens[], RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiNuPatchV");
+    if (!stream) return;
+    std::string why;
+    auto counts = nuPatchCounts(nu, uorder, nv, vorder, &why);
+    if (counts && (!uknot || !vknot)) {
+        counts.reset();
+        why = "no knot vector given";
+    }
+    writePrimitive(
+        "RiNuPatchV", *stream, counts, why, Request::NuPatch,
+        [&](RibEncoder& e) {
+            e.integer(nu);
+            e.integer(uorder);
+            e.reals(uknot, static_cast<std::size_t>(nu) + static_cast<std::size_t>(uorder));
+            e.real(umin);
+            e.real(umax);
+            e.integer(nv);
+            e.integer(vorder);
+            e.reals(vknot, static_cast<std::size_t>(nv) + static_cast<std::size_t>(vorder));
+            e.real(vmin);
+            e.real(vmax);
+        },
+        n, tokens, values);
+}
+
+RtVoid RiTrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat knot[], RtFloat min[], RtFloat max[],
+                   RtInt n[], RtFloat u[], RtFloat v[], RtFloat w[]) {
+    RibStream* stream = RibStream::current("RiTrimCurve");
+    if (!stream) return;
+    std::uint64_t curves = 0, knots = 0, points = 0;
+    bool valid = nloops >= 0 && sumOf(ncurves, static_cast<std::uint64_t>(nloops), curves) &&
+                 sumOf(n, curves, points) && (curves == 0 || (order && knot && min && max && u && v && w));
+    for (std::uint64_t i = 0; valid && i < curves; ++i) {
+        valid = order[i] >= 1 && n[i] >= order[i];
+        knots += static_cast<std::uint64_t>(n[i]) + static_cast<std::uint64_t>(order[i]);
+    }
+    if (!valid || points > kMaxPrimitiveElements) {
+        report("RiTrimCurve", "loop and curve counts, orders and arrays do not fit together; ignored");
+        return;
+    }
+    RibEncoder& e = stream->request(Request::TrimCurve);
+    e.integers(ncurves, static_cast<std::size_t>(nloops));
+    e.integers(order, sizeOf(curves));
+    e.reals(knot, sizeOf(knots));
+    e.reals(min, sizeOf(curves));
+    e.reals(max, sizeOf(curves));
+    e.integers(n, sizeOf(curves));
+    e.reals(u, sizeOf(points));
+    e.reals(v, sizeOf(points));
+    e.reals(w, sizeOf(points));
+    stream->endRequest("RiTrimCurve");
+}
+
+RtVoid RiSphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n, RtToken tokens[],
+                 RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiSphereV");
+    if (!stream) return;
+    writePrimitive(
+        "RiSphereV", *stream, quadricCounts(), "", Request::Sphere,
+        [&](RibEncoder& e) {
+            e.real(radius);
+            e.real(zmin);
+            e.real(zmax);
+            e.real(thetamax);
+        },
+        n, tokens, values);
+}
+
+RtVoid RiBlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr, RtToken str[], RtInt n,
+                 RtToken tokens[], RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiBlobbyV");
+    if (!stream) return;
+    std::string why;
+    auto counts = blobbyCounts(nleaf, &why);
+    if (counts &&
+        (ncode < 0 || nflt < 0 || nstr < 0 || (ncode > 0 && !code) || (nflt > 0 && !flt) || (nstr > 0 && !str))) {
+        counts.reset();
+        why = "code, float and string counts must match their arrays";
+    }
+    writePrimitive(
+        "RiBlobbyV", *stream, counts, why, Request::Blobby,
+        [&](RibEncoder& e) {
+            e.integer(nleaf);
+            e.integers(code, static_cast<std::size_t>(ncode));
+            e.reals(flt, static_cast<std::size_t>(nflt));
+            e.strings(str, static_cast<std::size_t>(nstr));
+        },
+        n, tokens, values);
+}
+
+RtVoid RiCurvesV(RtToken type, RtInt ncurves, RtInt nvertices[], RtToken wrap, RtInt n, RtToken tokens[],
+                 RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiCurvesV");
+    if (!stream) return;
+    std::string why = "needs a type and a wrap mode";
+    std::optional<ClassCounts> counts;
+    if (type && wrap) counts = curvesCounts(type, ncurves, nvertices, wrap, stream->sizing().vstep, &why);
+    writePrimitive(
+        "RiCurvesV", *stream, counts, why, Request::Curves,
+        [&](RibEncoder& e) {
+            e.string(type);
+            e.integers(nvertices, static_cast<std::size_t>(ncurves));
+            e.string(wrap);
+        },
+        n, tokens, values);
+}
+
+RtVoid RiPointsV(RtInt npoints, RtInt n, RtToken tokens[], RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiPointsV");
+    if (!stream) return;
+    std::string why;
+    const auto counts = pointsCounts(npoints, &why);
+    writePrimitive(
+        "RiPointsV", *stream, counts, why, Request::Points, [](RibEncoder&) {}, n, tokens, values);
+}
+
+RtVoid RiSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[], RtInt ntags,
+                          RtToken tags[], RtInt nargs[], RtInt intargs[], RtFloat floatargs[], RtInt n,
+                          RtToken tokens[], RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiSubdivisionMeshV");
+    if (!stream) return;
+    std::string why;
+    auto counts = pointsPolygonsCounts(nfaces, nvertices, vertices, &why);
+    // Each tag has two counts: how many of intargs and of floatargs it takes.
+    std::uint64_t nints = 0, nfloats = 0;
+    bool tagsFit = ntags >= 0 && (ntags == 0 || (tags && nargs));
+    for (RtInt i = 0; tagsFit && i < ntags; ++i) {
+        tagsFit = nargs[2 * i] >= 0 && nargs[2 * i + 1] >= 0;
+        nints += static_cast<std::uint64_t>(nargs[2 * i]);
+        nfloats += static_cast<std::uint64_t>(nargs[2 * i + 1]);
+    }
+    tagsFit = tagsFit && (nints == 0 || intargs) && (nfloats == 0 || floatargs);
+    if (!scheme) {
+        counts.reset();
+        why = "no scheme given";
+    } else if (counts && !tagsFit) {
+        counts.reset();
+        why = "tags, their argument counts and argument arrays do not fit together";
+    }
+    writePrimitive(
+        "RiSubdivisionMeshV", *stream, counts, why, Request::SubdivisionMesh,
+        [&](RibEncoder& e) {
+            e.string(scheme);
+            e.integers(nvertices, static_cast<std::size_t>(nfaces));
+            e.integers(vertices, sizeOf(counts->faceVarying));
+            e.strings(tags, static_cast<std::size_t>(ntags));
+            e.integers(nargs, static_cast<std::size_t>(ntags) * 2);
+            e.integers(intargs, sizeOf(nints));
+            e.reals(floatargs, sizeOf(nfloats));
+        },
+        n, tokens, values);
+}
+
+RtVoid RiGeometryV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
+    writeNamedList("RiGeometryV", Request::Geometry, type, n, tokens, values);
+}
+}

@@ -1,0 +1,290 @@
+#include "RibStream.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "Report.h"
+
+namespace ri {
+
+namespace {
+std::unique_ptr<RibStream> gStream;
+
+struct BlockNames {
+    const char* begin;
+    Request end;
+};
+
+BlockNames namesOf(Block block) {
+    switch (block) {
+        case Block::Frame:
+            return {"FrameBegin", Request::FrameEnd};
+        case Block::World:
+            return {"WorldBegin", Request::WorldEnd};
+        case Block::Attribute:
+            return {"AttributeBegin", Request::AttributeEnd};
+        case Block::Transform:
+            return {"TransformBegin", Request::TransformEnd};
+        default:
+            return {"MotionBegin", Request::MotionEnd};
+    }
+}
+
+bool savesSizing(Block block) { return block == Block::Frame || block == Block::World || block == Block::Attribute; }
+
+const char* stringValue(RtPointer value) {
+    const auto* text = static_cast<const char* const*>(value);
+    return text ? *text : nullptr;
+}
+
+void keepOption(OptionStore& store, const char* category, const ResolvedParameter& parameter, RtPointer value) {
+    OptionValue kept;
+    kept.type = parameter.declaration.type;
+    const auto n = static_cast<std::size_t>(parameter.valueCount);
+    switch (parameter.storage) {
+        case ValueStorage::Float: {
+            const auto* floats = static_cast<const RtFloat*>(value);
+            kept.floats.assign(floats, floats + n);
+            break;
+        }
+        case ValueStorage::Integer: {
+            const auto* ints = static_cast<const RtInt*>(value);
+            kept.integers.assign(ints, ints + n);
+            break;
+        }
+        case ValueStorage::String: {
+            const auto* strings = static_cast<const char* const*>(value);
+            for (std::size_t i = 0; i < n; ++i) kept.strings.emplace_back(strings[i] ? strings[i] : "");
+            break;
+        }
+    }
+    store.set(std::string(category) + ":" + parameter.declaration.name, std::move(kept));
+}
+}  // namespace
+
+RibStream* RibStream::current(const char* call) {
+    if (!gStream) report(call, "called outside RiBegin/RiEnd; ignored");
+    return gStream.get();
+}
+
+RibStream* RibStream::active() { return gStream.get(); }
+
+const OptionStore* currentOptions() { return gStream ? &gStream->options() : nullptr; }
+
+void RibStream::begin(const char* name) {
+    if (gStream) {
+        report("RiBegin", "a stream to %s is already open; ignored", gStream->sink_->name().c_str());
+        return;
+    }
+    std::string why;
+    auto sink = OutputSink::open(name, &why);
+    if (!sink) {
+        // Reported here, once; the calls up to RiEnd go nowhere without further notice.
+        report("RiBegin", "%s; nothing will be written", why.c_str());
+        sink = OutputSink::discarding();
+    }
+    gStream.reset(new RibStream(std::move(sink)));
+}
+
+void RibStream::end() {
+    if (!gStream) {
+        report("RiEnd", "no RiBegin to end; ignored");
+        return;
+    }
+    while (!gStream->blocks_.empty()) {
+        report("RiEnd", "%s block left open; closed", namesOf(gStream->blocks_.back()).begin);
+        gStream->closeBlockOnTop("RiEnd");
+    }
+    std::string why;
+    if (!gStream->sink_->close(&why)) report("RiEnd", "%s", why.c_str());
+    gStream.reset();
+}
+
+RibStream::RibStream(std::unique_ptr<OutputSink> sink)
+    : sink_(std::move(sink)), ascii_(*sink_), binary_(*sink_), encoder_(&ascii_) {
+    static const char kHeader[] = "##RenderMan RIB\n";
+    sink_->write(kHeader, sizeof kHeader - 1);
+    ascii_.request(Request::Version);
+    ascii_.real(3.04f);
+    ascii_.endRequest();
+}
+
+RibStream::~RibStream() = default;
+
+RibEncoder& RibStream::request(Request request) {
+    if (request != Request::Option && request != Request::Declare) bodyStarted_ = true;
+    encoder_->request(request);
+    return *encoder_;
+}
+
+void RibStream::endRequest(const char* call) {
+    encoder_->endRequest();
+    if (const std::size_t n = ascii_.takeNonFiniteCount())
+        report(call,
+               "%zu infinite or NaN float values cannot be written as text; wrote the largest float of their "
+               "sign (0 for NaN)",
+               n);
+}
+
+void RibStream::parameters(const char* call, const ClassCounts& counts, RtInt n, const RtToken tokens[],
+                           const RtPointer values[], const char* optionCategory) {
+    if (n > 0 && (!tokens || !values)) {
+        report(call, "parameter list of %d entries without token or value array; left out", n);
+        return;
+    }
+    std::string why;
+    for (RtInt i = 0; i < n; ++i) {
+        if (!tokens[i]) {
+            report(call, "parameter %d has no token; left out", i);
+            continue;
+        }
+        if (!values[i]) {
+            report(call, "parameter \"%s\" has no value; left out", tokens[i]);
+            continue;
+        }
+        const auto parameter = declarations_.resolve(tokens[i], counts, sizing_.colorSamples, &why);
+        if (!parameter) {
+            report(call, "parameter %s; left out", why.c_str());
+            continue;
+        }
+        if (parameter->valueCount > std::numeric_limits<std::size_t>::max() / sizeof(RtFloat)) {
+            report(call, "parameter \"%s\" has more values than memory can hold; left out", tokens[i]);
+            continue;
+        }
+        const auto count = static_cast<std::size_t>(parameter->valueCount);
+        encoder_->token(tokens[i]);
+        switch (parameter->storage) {
+            case ValueStorage::Float:
+                encoder_->reals(static_cast<const RtFloat*>(values[i]), count);
+                break;
+            case ValueStorage::Integer:
+                encoder_->integers(static_cast<const RtInt*>(values[i]), count);
+                break;
+            case ValueStorage::String:
+                encoder_->strings(static_cast<const char* const*>(values[i]), count);
+                break;
+        }
+        if (optionCategory) keepOption(options_, optionCategory, *parameter, values[i]);
+    }
+}
+
+bool RibStream::beginBlock(const char* call, Block block) {
+    const auto isOpen = [this](Block b) {
+        for (Block open : blocks_)
+            if (open == b) return true;
+        return false;
+    };
+    const char* refusal = nullptr;
+    switch (block) {
+        case Block::Frame:
+            if (!blocks_.empty()) refusal = "a frame cannot be opened inside another block";
+            break;
+        case Block::World:
+            if (!blocks_.empty() && blocks_.back() != Block::Frame)
+                refusal =
+                    isOpen(Block::World) ? "a world is already open" : "a world cannot be opened inside this block";
+            break;
+        case Block::Attribute:
+        case Block::Transform:
+        case Block::Motion:
+            if (isOpen(Block::Motion)) refusal = "a motion block holds only the requests that move";
+            break;
+    }
+    if (refusal) {
+        report(call, "%s; ignored", refusal);
+        return false;
+    }
+    blocks_.push_back(block);
+    if (savesSizing(block)) savedSizing_.push_back(sizing_);
+    if (block == Block::Frame) savedOptions_.push_back(options_);
+    return true;
+}
+
+void RibStream::endBlock(const char* call, Block block) {
+    bool open = false;
+    for (Block b : blocks_) open = open || b == block;
+    if (!open) {
+        report(call, "no %s to end; ignored", namesOf(block).begin);
+        return;
+    }
+    while (blocks_.back() != block) {
+        report(call, "%s block left open inside; closed", namesOf(blocks_.back()).begin);
+        closeBlockOnTop(call);
+    }
+    closeBlockOnTop(call);
+}
+
+void RibStream::closeBlockOnTop(const char* call) {
+    const Block block = blocks_.back();
+    blocks_.pop_back();
+    request(namesOf(block).end);
+    endRequest(call);
+    if (savesSizing(block)) {
+        sizing_ = savedSizing_.back();
+        savedSizing_.pop_back();
+    }
+    if (block == Block::Frame) {
+        options_ = std::move(savedOptions_.back());
+        savedOptions_.pop_back();
+    }
+}
+
+void RibStream::setBinary(bool binary) {
+    RibEncoder* next = binary ? static_cast<RibEncoder*>(&binary_) : &ascii_;
+    // Text after binary starts on a line of its own, for people who look at the file.
+    if (encoder_ == &binary_ && next == &ascii_) sink_->put('\n');
+    encoder_ = next;
+}
+
+void RibStream::ribOption(const char* call, RtInt n, const RtToken tokens[], const RtPointer values[]) {
+    if (n > 0 && (!tokens || !values)) {
+        report(call, "parameter list of %d entries without token or value array; ignored", n);
+        return;
+    }
+    for (RtInt i = 0; i < n; ++i) {
+        const char* token = tokens[i] ? tokens[i] : "";
+        std::string why;
+        const auto declaration = declarations_.lookup(token, &why);
+        const std::string name = declaration ? declaration->name : token;
+        const char* value = stringValue(values[i]);
+        if (name == "format" && value && (std::strcmp(value, "ascii") == 0 || std::strcmp(value, "binary") == 0)) {
+            setBinary(std::strcmp(value, "binary") == 0);
+        } else if (name == "compression" && value &&
+                   (std::strcmp(value, "none") == 0 || std::strcmp(value, "gzip") == 0)) {
+            const Compression wanted = std::strcmp(value, "gzip") == 0 ? Compression::Gzip : Compression::None;
+            // Compression wraps the whole file, so it is chosen before the scene starts.
+            if (bodyStarted_ || !sink_->setCompression(wanted)) {
+                report(call,
+                       "\"rib\" \"compression\" must be chosen before the first request other than Option; "
+                       "ignored");
+                continue;
+            }
+        } else {
+            report(call,
+                   "unknown \"rib\" option \"%s\" or value; expected \"format\" \"ascii\"|\"binary\" or "
+                   "\"compression\" \"none\"|\"gzip\"; ignored",
+                   token);
+            continue;
+        }
+        OptionValue kept;
+        kept.type = ParameterType::String;
+        kept.strings.emplace_back(value);
+        options_.set("rib:" + name, std::move(kept));
+    }
+}
+
+bool RibStream::declare(const char* call, const char* name, const char* declaration) {
+    std::string why;
+    if (!name || !declaration || !declarations_.declare(name, declaration, &why)) {
+        report(call, "%s; not declared", name && declaration ? why.c_str() : "no name or declaration");
+        return false;
+    }
+    RibEncoder& e = request(Request::Declare);
+    e.string(name);
+    e.string(declaration);
+    endRequest(call);
+    return true;
+}
+
+}  // namespace ri

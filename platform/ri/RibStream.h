@@ -1,0 +1,89 @@
+// The RIB stream between RiBegin and RiEnd: its output, its encoding, the nesting of
+// its blocks, and the state that decides how many values a parameter carries. Every
+// Ri entry point writes through it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AsciiEncoder.h"
+#include "BinaryEncoder.h"
+#include "DeclarationTable.h"
+#include "OptionStore.h"
+#include "OutputSink.h"
+
+namespace ri {
+
+enum class Block { Frame, World, Attribute, Transform, Motion };
+
+// What sizes parameters and is saved and restored by frame, world and attribute blocks.
+struct SizingState {
+    int ustep = 3;  // the default basis is bezier in both directions
+    int vstep = 3;
+    int colorSamples = 3;
+};
+
+class RibStream {
+  public:
+    // The open stream, or null after reporting that the call came outside RiBegin/RiEnd.
+    static RibStream* current(const char* call);
+    // The open stream, or null; for queries that are not requests.
+    static RibStream* active();
+    static void begin(const char* name);
+    static void end();
+
+    ~RibStream();
+
+    RibEncoder& request(Request request);
+    // Ends the request, reporting values the encoding could not carry as they were.
+    void endRequest(const char* call);
+
+    // Writes each token and its values whose size is known on a primitive with these
+    // class counts; reports the others and leaves them out. With an option category,
+    // the written options are also kept for later queries.
+    void parameters(const char* call, const ClassCounts& counts, RtInt n, const RtToken tokens[],
+                    const RtPointer values[], const char* optionCategory = nullptr);
+
+    // Opens a block when nesting allows it; the caller then writes the begin request.
+    bool beginBlock(const char* call, Block block);
+    // Closes a block with its end request, first closing (and reporting) blocks opened
+    // inside it and left open. An end without its begin is reported and not written.
+    void endBlock(const char* call, Block block);
+
+    // Interprets Option "rib": the encoding and compression of what follows.
+    void ribOption(const char* call, RtInt n, const RtToken tokens[], const RtPointer values[]);
+
+    bool declare(const char* call, const char* name, const char* declaration);
+
+    // Bytes written as they stand, between requests: archive records.
+    void writeRaw(std::string_view bytes) { sink_->write(bytes.data(), bytes.size()); }
+
+    RtInt nextLightNumber() { return ++lightCount_; }
+
+    SizingState& sizing() { return sizing_; }
+    OptionStore& options() { return options_; }
+    const DeclarationTable& declarations() const { return declarations_; }
+
+  private:
+    RibStream(std::unique_ptr<OutputSink> sink);
+    void closeBlockOnTop(const char* call);
+    void setBinary(bool binary);
+
+    std::unique_ptr<OutputSink> sink_;
+    AsciiEncoder ascii_;
+    BinaryEncoder binary_;
+    RibEncoder* encoder_;
+    bool bodyStarted_ = false;
+
+    DeclarationTable declarations_;
+    SizingState sizing_;
+    std::vector<SizingState> savedSizing_;
+    OptionStore options_;
+    std::vector<OptionStore> savedOptions_;
+    std::vector<Block> blocks_;
+    RtInt lightCount_ = 0;
+};
+
+}  // namespace ri
