@@ -50,7 +50,9 @@ LibraryHandle openLibrary(const char* name) {
     return LoadLibraryA(file.c_str());
 #else
     if (void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
-    lastError = dlerror() ? dlerror() : "";
+    // dlerror clears itself when read, so it may be asked only once.
+    const char* why = dlerror();
+    lastError = why ? why : "";
     if (file.find('/') == std::string::npos) {
         const std::string besideUs = directoryOf(modulePathOf(reinterpret_cast<const void*>(&openLibrary))) + file;
         if (void* handle = dlopen(besideUs.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
