@@ -1,0 +1,17 @@
+// Moves a shape's fields between memory and a stream, in the direction the stream
+// stands for, so that saving and loading can never disagree on the layout:
+// tolerance, length, then thirteen handle records (index, name length, name bytes,
+// extra, detail), all in native byte order with nothing in between.
+#pragma once
+
+#include <cstdint>
+
+#include "shaper/ZoHairDeformer.h"
+
+// Longer than any attribute name a host uses, short enough that a corrupt length read
+// from a damaged scene costs a bounded allocation and a bounded number of transfers.
+constexpr int32_t kLongestHandleName = 65536;
+
+// False when the stream refused bytes or a name is longer than kLongestHandleName; the
+// walk stops there, so the shape is then only partly moved.
+bool walkShapeFields(ShapeStream& stream, ZoHairDeformer::Shape& shape);

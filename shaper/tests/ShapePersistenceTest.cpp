@@ -1,0 +1,234 @@
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "ShaperTestSupport.h"
+#include "platform/hairsystem/ByteBufferStream.h"
+#include "platform/hairsystem/ParameterTable.h"
+#include "shaper/ZoHairDeformer.h"
+
+namespace {
+
+using hairsystem::ByteBufferStream;
+using hairsystem::ShapePtr;
+using Shape = ZoHairDeformer::Shape;
+
+// Writes the stream layout independently of the plug-in.
+struct StreamBuilder {
+    std::vector<uint8_t> bytes;
+
+    template <typename T>
+    StreamBuilder& put(T value) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), p, p + sizeof(T));
+        return *this;
+    }
+    StreamBuilder& handle(int32_t index, const std::string& name, int32_t extra, int32_t detail) {
+        put(index).put(static_cast<int32_t>(name.size()));
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        return put(extra).put(detail);
+    }
+    StreamBuilder& emptyHandles(int count) {
+        for (int i = 0; i < count; ++i) handle(-1, "", 0, 1);
+        return *this;
+    }
+};
+
+std::vector<const AttributeHandle*> handlesInStreamOrder(const Shape& s) {
+    return {&s.transforms, &s.parameters, &s.polar,    &s.twist,    &s.inclination,    &s.baseCurl,       &s.tipCurl,
+            &s.baseWidth,  &s.tipWidth,   &s.surfaceU, &s.surfaceV, &s.pointAttribute, &s.normalAttribute};
+}
+
+class ShapePersistenceTest : public ShaperTest {
+  protected:
+    // A shape made by createShape from a prototype with face-vertex normals, so that
+    // every handle has a name and the normal handle a detail other than its default.
+    ShapePtr createdShape(int32_t tolerance) {
+        hairsystem::PrototypeMesh prototype;
+        prototype.points = {{0, 2, 0}};
+        prototype.normals = {{0, 1, 0}};
+        prototype.faceVertexPoints = {0};
+        prototype.normalDetail = AttributeHandle::kPerFaceVertex;
+        float bound[6];
+        ShapePtr shape(library->deformer().createShape(&parameters, &prototype, bound));
+        parameters.setInt("tolerance", tolerance);
+        return shape;
+    }
+
+    std::vector<uint8_t> save(zo::IShape* shape) {
+        ByteBufferStream stream;
+        EXPECT_TRUE(library->deformer().saveShape(shape, &stream));
+        return stream.bytes();
+    }
+
+    ShapePtr load(std::vector<uint8_t> bytes, void* ignored = nullptr) {
+        ByteBufferStream stream(std::move(bytes));
+        return ShapePtr(library->deformer().loadShape(&stream, ignored));
+    }
+
+    hairsystem::ParameterTable parameters;
+};
+
+TEST_F(ShapePersistenceTest, ShapeWithoutNamesTakes216Bytes) {
+    const std::vector<uint8_t> stored = StreamBuilder().put(int32_t{10}).put(1.0f).emptyHandles(13).bytes;
+    ASSERT_EQ(stored.size(), 216u);
+    ShapePtr shape = load(stored);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(save(shape.get()), stored);
+}
+
+TEST_F(ShapePersistenceTest, CreatedShapeIsWrittenInTheFixedLayout) {
+    ShapePtr shape = createdShape(7);
+    ASSERT_TRUE(shape);
+    StreamBuilder expected;
+    expected.put(int32_t{7}).put(1.0f);
+    for (const AttributeHandle* h : handlesInStreamOrder(*static_cast<Shape*>(shape.get())))
+        expected.handle(h->index, h->name, h->extra, h->detail);
+    const std::vector<uint8_t> stored = save(shape.get());
+    EXPECT_EQ(stored, expected.bytes);
+
+    // The handles' names, in stream order, as the hair system named them.
+    std::string names;
+    for (const AttributeHandle* h : handlesInStreamOrder(*static_cast<Shape*>(shape.get()))) names += h->name + " ";
+    EXPECT_EQ(names, "transforms parameters polar twist inclination baseCurl tipCurl baseWidth tipWidth U V P N ");
+    EXPECT_EQ(stored.size(), 216u + names.size() - 13);
+}
+
+TEST_F(ShapePersistenceTest, LoadingRestoresEveryField) {
+    ShapePtr original = createdShape(13);
+    ASSERT_TRUE(original);
+    // The second argument of loadShape means nothing; any value gives the same shape.
+    int unrelated = 0;
+    ShapePtr loaded = load(save(original.get()), &unrelated);
+    ASSERT_TRUE(loaded);
+    const auto& a = *static_cast<Shape*>(original.get());
+    const auto& b = *static_cast<Shape*>(loaded.get());
+    EXPECT_EQ(b.tolerance, 13);
+    EXPECT_EQ(b.length, 1.0f);
+    const auto from = handlesInStreamOrder(a);
+    const auto to = handlesInStreamOrder(b);
+    for (size_t i = 0; i < from.size(); ++i) {
+        EXPECT_EQ(to[i]->index, from[i]->index);
+        EXPECT_EQ(to[i]->detail, from[i]->detail);
+        EXPECT_EQ(to[i]->extra, from[i]->extra);
+        EXPECT_EQ(to[i]->name, from[i]->name);
+    }
+    EXPECT_EQ(b.normalAttribute.detail, AttributeHandle::kPerFaceVertex);
+
+    // A loaded shape bends strands exactly as the one it was saved from.
+    hairsystem::StrandValues values = neutralValues();
+    values.setFloat("baseCurl", 0.9f);
+    hairsystem::PrototypeMesh first;
+    first.points = {{0.1f, 0.3f, 0}, {0, 0.9f, 0.2f}};
+    hairsystem::PrototypeMesh second = first;
+    library->deformer().deform(original.get(), &values, &first);
+    library->deformer().deform(loaded.get(), &values, &second);
+    EXPECT_TRUE(sameBits(first.points, second.points));
+}
+
+TEST_F(ShapePersistenceTest, NameLengthOfZeroOrBelowReadsAnEmptyName) {
+    StreamBuilder stored;
+    stored.put(int32_t{4}).put(0.5f).put(int32_t{3}).put(int32_t{-3}).put(int32_t{8}).put(int32_t{2});
+    stored.emptyHandles(12);
+    ByteBufferStream stream(stored.bytes);
+    ShapePtr shape(library->deformer().loadShape(&stream, nullptr));
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(stream.position(), stored.bytes.size());  // no character bytes consumed
+    const auto& loaded = *static_cast<Shape*>(shape.get());
+    EXPECT_EQ(loaded.transforms.index, 3);
+    EXPECT_EQ(loaded.transforms.name, "");
+    EXPECT_EQ(loaded.transforms.extra, 8);
+    EXPECT_EQ(loaded.transforms.detail, 2);
+    EXPECT_EQ(loaded.length, 0.5f);
+}
+
+// Records how the plug-in talks to a stream.
+struct RecordingStream : ShapeStream {
+    explicit RecordingStream(bool reading, std::vector<uint8_t> bytes = {})
+        : inner(std::move(bytes)), reading(reading) {}
+    bool isReading() override {
+        calls += "r ";
+        return reading;
+    }
+    bool transfer(void* bytes, int32_t count) override {
+        calls += std::to_string(count) + " ";
+        return reading ? inner.transfer(bytes, count) : (writer.transfer(bytes, count), true);
+    }
+    ByteBufferStream inner;
+    ByteBufferStream writer;
+    bool reading;
+    std::string calls;
+};
+
+TEST_F(ShapePersistenceTest, OneTransferPerCharacterAndOneDirectionQueryPerName) {
+    ShapePtr shape = createdShape(10);
+    const std::string polar = "4 4 r 1 1 1 1 1 4 4 ";  // index, length, query, "polar", extra, detail
+    for (bool reading : {false, true}) {
+        RecordingStream stream(reading, save(shape.get()));
+        if (reading) {
+            ShapePtr loaded(library->deformer().loadShape(&stream, nullptr));
+            ASSERT_TRUE(loaded);
+        } else {
+            ASSERT_TRUE(library->deformer().saveShape(shape.get(), &stream));
+        }
+        EXPECT_EQ(stream.calls.rfind("4 4 4 4 r 1 1 1 1 1 1 1 1 1 1 4 4 ", 0), 0u) << stream.calls;
+        EXPECT_NE(stream.calls.find(polar), std::string::npos);
+    }
+}
+
+// A damaged or cut-off scene yields no shape, promptly and without a large allocation,
+// instead of a shape of whatever the bytes happened to say.
+TEST_F(ShapePersistenceTest, DamagedStreamsLoadNothing) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const auto withName = [](int32_t nameLength) {
+        return StreamBuilder().put(int32_t{10}).put(1.0f).put(int32_t{0}).put(nameLength).bytes;
+    };
+    const auto withLength = [](float length) {
+        return StreamBuilder().put(int32_t{10}).put(length).emptyHandles(13).bytes;
+    };
+    const Case cases[] = {
+        {"name length of 2^31 - 1", withName(INT_MAX)},
+        {"name length just over the limit", withName(65537)},
+        {"empty stream", {}},
+        {"zero length", withLength(0.0f)},
+        {"negative length", withLength(-1.0f)},
+        {"length not a number", withLength(std::nanf(""))},
+        {"infinite length", withLength(INFINITY)},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(load(c.bytes)) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.what;
+    }
+
+    const std::vector<uint8_t> whole = save(createdShape(10).get());
+    for (size_t cut = 0; cut < whole.size(); ++cut)
+        EXPECT_FALSE(load(std::vector<uint8_t>(whole.begin(), whole.begin() + cut))) << cut;
+    EXPECT_TRUE(load(whole));
+}
+
+struct RefusingStream : ShapeStream {
+    bool isReading() override { return false; }
+    bool transfer(void*, int32_t) override {
+        ++transfers;
+        return accepted-- > 0;
+    }
+    int accepted;
+    int transfers = 0;
+};
+
+TEST_F(ShapePersistenceTest, SavingReportsAStreamThatRefusesBytes) {
+    ShapePtr shape = createdShape(10);
+    for (int accepted : {0, 1, 30}) {
+        RefusingStream stream;
+        stream.accepted = accepted;
+        EXPECT_FALSE(library->deformer().saveShape(shape.get(), &stream)) << accepted;
+        EXPECT_EQ(stream.transfers, accepted + 1);  // nothing more after the refusal
+    }
+}
+
+}  // namespace
