@@ -1,0 +1,28 @@
+// hairgen: writes a sample groom in the HAIR format, the same for the same options.
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "Groom.h"
+#include "HairFileWriter.h"
+
+int main(int argc, char** argv) {
+    hairgen::GroomOptions options;
+    std::string error;
+    if (!hairgen::parseGroomOptions(argc - 1, argv + 1, options, error)) {
+        std::fprintf(stderr, "hairgen: %s\n%s\n", error.c_str(), hairgen::kGroomUsage);
+        return 1;
+    }
+    try {
+        const hair::HairData groom = hairgen::growGroom(options);
+        if (!hair::writeHairFile(options.output.c_str(), groom, error)) {
+            std::fprintf(stderr, "hairgen: %s\n", error.c_str());
+            return 1;
+        }
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "hairgen: not enough memory for %u strands of %u points\n", options.strands,
+                     options.pointsPerStrand);
+        return 1;
+    }
+    return 0;
+}
