@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/hairshape/ObjFile.h"
+#include "tools/hairshape/StrandOptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hairsystem::PrototypeMesh;
+
+TEST(ObjFileTest, RefusesWhatIsNotAMesh) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"v 1 2\n", "t.obj:1:"},
+        {"v 1 2 x\n", "t.obj:1:"},
+        {"v 1 2 3 4 5\n", "t.obj:1:"},
+        {"v 1 2 nan\n", "t.obj:1:"},
+        {"v 0 0 0\nvn 1 2\n", "t.obj:2:"},
+        {"v 0 0 0\nv 1 0 0\nf 1 2\n", "t.obj:3:"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\n\nf 1 2 4\n", "t.obj:5:"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "t.obj:4:"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf -4 1 2\n", "t.obj:4:"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2 3\n", "t.obj:4:"},  // a normal that was never given
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2 3\n", "t.obj:"},
+    };
+    for (const auto& [text, where] : cases) {
+        PrototypeMesh mesh;
+        std::string error;
+        EXPECT_FALSE(parseObj(text, "t.obj", mesh, error)) << text;
+        EXPECT_EQ(error.rfind(where, 0), 0u) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(ObjFileTest, NormalsPairedWithTheirPointsStayPerPoint) {
+    PrototypeMesh mesh;
+    std::string error;
+    ASSERT_TRUE(
+        parseObj("# prototype\nv 0 0 0\nv 1 0 0\nv 0 1 0  # apex\nvt 0 0\n"
+                 "vn 0 0 1\nvn 0 0 1\nvn 0 0 1\ng card\nf 1/1/1 2//2 -1//-1\n",
+                 "t.obj", mesh, error))
+        << error;
+    EXPECT_EQ(mesh.points.size(), 3u);
+    EXPECT_EQ(mesh.normalDetail, AttributeHandle::kPerPoint);
+    EXPECT_EQ(mesh.normals.size(), 3u);
+    EXPECT_EQ(mesh.faceVertexPoints, (std::vector<int32_t>{0, 1, 2}));
+}
+
+TEST(ObjFileTest, OtherwiseNormalsGoPerFaceVertex) {
+    PrototypeMesh mesh;
+    std::string error;
+    ASSERT_TRUE(
+        parseObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 0 0 1\nvn 0 0 -1\n"
+                 "f 1//1 2//1 3//1\nf 2//2 4//2 3//2\n",
+                 "t.obj", mesh, error))
+        << error;
+    EXPECT_EQ(mesh.normalDetail, AttributeHandle::kPerFaceVertex);
+    ASSERT_EQ(mesh.normals.size(), 6u);
+    EXPECT_EQ(mesh.normals[3].z, -1.0f);
+    EXPECT_EQ(mesh.faceSizes, (std::vector<int32_t>{3, 3}));
+}
+
+TEST(ObjFileTest, WrittenMeshesReadBackTheSame) {
+    PrototypeMesh a;
+    a.points = {{0.1f, -2.5f, 3}, {1e-7f, 0, 0}, {0, 1, 0}};
+    a.normals = {{0, 0, 1}, {0, 0.6f, 0.8f}, {1, 0, 0}};
+    a.faceSizes = {3};
+    a.faceVertexPoints = {2, 0, 1};
+    PrototypeMesh b = a;
+    b.normalDetail = AttributeHandle::kPerFaceVertex;
+    b.normals = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const std::string text = formatObj({a, b});
+    EXPECT_NE(text.find("o strand2\n"), std::string::npos);
+
+    PrototypeMesh back;
+    std::string error;
+    ASSERT_TRUE(parseObj(text, "t.obj", back, error)) << error;
+    // Both strands come back as one mesh; the second one's normals are per corner, so
+    // the whole mesh is.
+    ASSERT_EQ(back.points.size(), 6u);
+    EXPECT_EQ(back.points[0].y, -2.5f);
+    EXPECT_EQ(back.points[1].x, 1e-7f);
+    EXPECT_EQ(back.faceVertexPoints, (std::vector<int32_t>{2, 0, 1, 5, 3, 4}));
+    ASSERT_EQ(back.normals.size(), 6u);
+    EXPECT_EQ(back.normals[0].x, 1.0f);  // a's normal of point 2
+    EXPECT_EQ(back.normals[4].y, 1.0f);  // b's second corner
+}
+
+TEST(StrandOptionsTest, ReadsEveryOptionAndRefusesBadValues) {
+    StrandOptions options;
+    std::string error;
+    ASSERT_TRUE(
+        readStrandLine("--tolerance 4 --polar 0.1 --twist 0.2 --inclination 0.3 --base-curl 0.4 "
+                       "--tip-curl 0.6 --base-width 0.7 --tip-width -0.8",
+                       options, error))
+        << error;
+    EXPECT_EQ(options.tolerance, 4);
+    EXPECT_EQ(options.polar, 0.1f);
+    EXPECT_EQ(options.twist, 0.2f);
+    EXPECT_EQ(options.inclination, 0.3f);
+    EXPECT_EQ(options.baseCurl, 0.4f);
+    EXPECT_EQ(options.tipCurl, 0.6f);
+    EXPECT_EQ(options.baseWidth, 0.7f);
+    EXPECT_EQ(options.tipWidth, -0.8f);
+
+    for (const char* line : {"--tolerance 1", "--tolerance 21", "--tolerance 3.5", "--polar abc", "--polar 1x",
+                             "--twist", "--polar nan", "--tip-width inf", "--bogus 1", "0.5"}) {
+        StrandOptions untouched;
+        EXPECT_FALSE(readStrandLine(line, untouched, error)) << line;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// Runs the real program beside the test, with the real plug-in beside it.
+class HairShapeProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("hairshape-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        write("card.obj", "v -0.5 0 0\nv 0.5 0 0\nv 0.5 4 0\nv -0.5 4 0\nvn 0 0 1\nf 1//1 2//1 3//1 4//1\n");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    std::string read(const std::string& name) {
+        std::ifstream in(dir / name);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    int run(const std::string& arguments) {
+        const std::string command = "./hairshape " + arguments + " 2>" + (dir / "err.txt").string();
+        return std::system(command.c_str());
+    }
+    std::string path(const std::string& name) { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+TEST_F(HairShapeProgramTest, NeutralStrandIsThePrototypeAtUnitHeight) {
+    ASSERT_EQ(run(path("card.obj") + " " + path("out.obj")), 0) << read("err.txt");
+    PrototypeMesh out;
+    std::string error;
+    ASSERT_TRUE(parseObj(read("out.obj"), "out.obj", out, error)) << error;
+    ASSERT_EQ(out.points.size(), 4u);
+    EXPECT_NEAR(out.points[2].x, 0.125f, 1e-6f);
+    EXPECT_NEAR(out.points[2].y, 1.0f, 1e-6f);
+    ASSERT_EQ(out.normals.size(), 4u);  // the one shared normal, once per corner
+    EXPECT_NEAR(out.normals[0].z, 1.0f, 1e-6f);
+}
+
+TEST_F(HairShapeProgramTest, StrandsFileGivesOneStrandPerLine) {
+    write("strands.txt", "# three strands\n--inclination 1\n\n--base-curl 0.9 --tip-curl 0.9\n--tip-width 0.2\n");
+    ASSERT_EQ(run(path("card.obj") + " " + path("out.obj") + " --tolerance 6 --strands " + path("strands.txt")), 0)
+        << read("err.txt");
+    const std::string text = read("out.obj");
+    EXPECT_NE(text.find("o strand3\n"), std::string::npos);
+    EXPECT_EQ(text.find("o strand4\n"), std::string::npos);
+    PrototypeMesh out;
+    std::string error;
+    ASSERT_TRUE(parseObj(text, "out.obj", out, error)) << error;
+    ASSERT_EQ(out.points.size(), 12u);
+    // The first strand lies on its side: its tip corner has gone from height 1 to x ~ 1.
+    EXPECT_NEAR(out.points[2].x, 1.0f, 1e-5f);
+    EXPECT_NEAR(out.points[2].y, -0.125f, 1e-5f);
+}
+
+TEST_F(HairShapeProgramTest, BadInputIsOneLineAndNoOutput) {
+    write("bad.obj", "v 0 0 0\nf 1 2 3\n");
+    write("flat.obj", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 3\n");
+    write("badstrands.txt", "--polar 0.2\n--polar oops\n");
+    const std::string out = " " + path("out.obj");
+    const std::string cases[] = {
+        path("bad.obj") + out,
+        path("flat.obj") + out,
+        path("missing.obj") + out,
+        path("card.obj") + out + " --twist",
+        path("card.obj") + out + " --curl 1",
+        path("card.obj"),
+        path("card.obj") + out + " --strands " + path("badstrands.txt"),
+        path("card.obj") + " " + path("no/such/dir/out.obj"),
+    };
+    for (const std::string& arguments : cases) {
+        EXPECT_NE(run(arguments), 0) << arguments;
+        const std::string message = read("err.txt");
+        EXPECT_EQ(message.rfind("hairshape: ", 0), 0u) << message;
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+        EXPECT_FALSE(fs::exists(dir / "out.obj")) << arguments;
+    }
+}
+
+}  // namespace
