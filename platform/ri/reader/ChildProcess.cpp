@@ -1,0 +1,139 @@
+#include "ChildProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace ri::reader {
+
+namespace {
+
+void closeIfOpen(int& descriptor) {
+    if (descriptor >= 0) ::close(descriptor);
+    descriptor = -1;
+}
+
+void sleepMilliseconds(int milliseconds) {
+    timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> splitOnWhiteSpace(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+ChildProcess::~ChildProcess() { finish(0); }
+
+bool ChildProcess::start(const std::vector<std::string>& arguments, std::string* why) {
+    if (arguments.empty()) {
+        *why = "no program named";
+        return false;
+    }
+    // The input is a socket so that writing to a program that has gone fails with
+    // an error (MSG_NOSIGNAL) instead of a SIGPIPE that would end this process.
+    int inputPair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputPair) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    int outputPipe[2];
+    if (::pipe2(outputPipe, O_CLOEXEC) != 0) {
+        *why = std::strerror(errno);
+        ::close(inputPair[0]);
+        ::close(inputPair[1]);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inputPair[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const int result = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(inputPair[1]);
+    ::close(outputPipe[1]);
+    input_ = inputPair[0];
+    output_ = outputPipe[0];
+    if (result != 0) {
+        pid_ = -1;
+        closeIfOpen(input_);
+        closeIfOpen(output_);
+        *why = std::strerror(result);
+        return false;
+    }
+    return true;
+}
+
+bool ChildProcess::write(const std::string& text, int timeoutMilliseconds, std::string* why) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        pollfd ready{input_, POLLOUT, 0};
+        const int polled = ::poll(&ready, 1, timeoutMilliseconds);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) {
+            *why = polled == 0 ? "does not take its input" : std::strerror(errno);
+            return false;
+        }
+        const ssize_t n = ::send(input_, text.data() + done, text.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            *why = std::strerror(errno);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string ChildProcess::finish(int graceMilliseconds) {
+    closeIfOpen(input_);
+    closeIfOpen(output_);
+    if (pid_ < 0) return {};
+    int status = 0;
+    constexpr int kStep = 10;
+    pid_t done = 0;
+    for (int waited = 0; (done = ::waitpid(pid_, &status, WNOHANG)) == 0 && waited < graceMilliseconds; waited += kStep)
+        sleepMilliseconds(kStep);
+    std::string how;
+    if (done == 0) {
+        ::kill(pid_, SIGKILL);
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        how = "was still running and has been stopped";
+    } else if (done > 0) {
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            how = "exited with status " + std::to_string(WEXITSTATUS(status));
+        else if (WIFSIGNALED(status))
+            how = "was ended by signal " + std::to_string(WTERMSIG(status));
+    }
+    pid_ = -1;
+    return how;
+}
+
+}  // namespace ri::reader

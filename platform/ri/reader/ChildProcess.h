@@ -1,0 +1,44 @@
+// A helper program run for a RunProgram procedural: its standard input and output are
+// ours, and it is never waited for without a limit.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace ri::reader {
+
+class ChildProcess {
+  public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts `arguments[0]` (looked for on PATH when it holds no slash).
+    bool start(const std::vector<std::string>& arguments, std::string* why);
+
+    // Writes all of `text` to the program's standard input within the timeout. A
+    // program that has gone or stopped reading is a failure, never a signal.
+    bool write(const std::string& text, int timeoutMilliseconds, std::string* why);
+
+    // The read end of the program's standard output.
+    int output() const { return output_; }
+
+    // Closes the program's input, gives it `graceMilliseconds` to exit, then kills it;
+    // always reaps it. Returns a description of how it ended when that was not a
+    // clean exit, else an empty string.
+    std::string finish(int graceMilliseconds);
+
+  private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+};
+
+// Splits "program args" on white space, as the RunProgram procedural's first string
+// names the program and its arguments.
+std::vector<std::string> splitOnWhiteSpace(const std::string& text);
+
+}  // namespace ri::reader

@@ -1,0 +1,28 @@
+// Reading RIB into the current stream: each request read is replayed as this
+// library's own Ri call, so reading a file into an open stream writes it out again
+// (re-encoded as the stream's options say), with procedurals expanded if asked.
+#pragma once
+
+#include <cstddef>
+
+#include "ri.h"
+
+namespace ri {
+
+struct ReadOptions {
+    // Run the built-in procedurals met in the input (and in what they produce) and
+    // replay what they make, instead of passing the Procedural requests on.
+    bool expandProcedurals = false;
+    // How long a RunProgram helper may stay silent before it is given up and killed.
+    int programTimeoutMilliseconds = 30000;
+};
+
+// Reads a RIB file ("-" is the standard input): ASCII, binary, mixed, or any of these
+// gzipped. Returns the number of problems reported on the standard error stream, those
+// of nested archives and procedurals included; 0 means everything was replayed.
+RI_API int readRibFile(const char* path, const ReadOptions& options);
+
+// The same for RIB held in memory; `name` is what messages call it.
+RI_API int readRibMemory(const void* data, std::size_t size, const char* name, const ReadOptions& options);
+
+}  // namespace ri

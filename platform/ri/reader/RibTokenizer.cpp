@@ -1,0 +1,478 @@
+#include "RibTokenizer.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace ri::reader {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+// A number or a request name longer than this is not RIB; capping them keeps a
+// hostile run of digits from being gathered without end.
+constexpr std::size_t kMaxWordLength = 128;
+
+// Binary codes (octal, as the encoding is usually written).
+constexpr int kIntegerCode = 0200;      // 0200..0203: w+1 bytes
+constexpr int kFixedPointLast = 0217;   // 0204..0217: w+1 bytes, d after the point
+constexpr int kShortStringCode = 0220;  // 0220..0237: l bytes follow
+constexpr int kLongStringCode = 0240;   // 0240..0243: length in w+1 bytes
+constexpr int kFloatCode = 0244;
+constexpr int kDoubleCode = 0245;
+constexpr int kRequestCode = 0246;
+constexpr int kFloatArrayCode = 0310;  // 0310..0313: length in w+1 bytes
+constexpr int kDefineRequestCode = 0314;
+constexpr int kDefineStringCode = 0315;  // 0315..0316: number in w+1 bytes
+constexpr int kStringRefCode = 0317;     // 0317..0320: number in w+1 bytes
+constexpr int kEndByte = 0377;
+
+bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\n'; }
+bool isNumberChar(int c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+bool isNameStart(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isNameChar(int c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
+
+std::string octal(int byte) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0%o", static_cast<unsigned>(byte));
+    return text;
+}
+
+void setError(Token& token, std::string text) {
+    token.kind = TokenKind::Error;
+    token.text = std::move(text);
+}
+
+}  // namespace
+
+RibTokenizer::RibTokenizer(ByteSource& source, bool endByte)
+    : source_(source), buffer_(kBufferSize), endByte_(endByte) {}
+
+int RibTokenizer::refillAndPeek() {
+    if (ended_) return -1;
+    position_ = 0;
+    end_ = source_.read(buffer_.data(), buffer_.size());
+    if (end_ == 0) {
+        ended_ = true;
+        return -1;
+    }
+    return buffer_[0];
+}
+
+std::size_t RibTokenizer::ensure(std::size_t want) {
+    if (end_ - position_ >= want) return want;
+    std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
+    end_ -= position_;
+    position_ = 0;
+    while (end_ < want && !ended_) {
+        const std::size_t n = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+        if (n == 0) ended_ = true;
+        end_ += n;
+    }
+    return std::min(want, end_);
+}
+
+void RibTokenizer::next(Token& token) {
+    for (;;) {
+        // Skip white space straight from the buffer: it is most of an ASCII file
+        // after the numbers.
+        while (position_ < end_ && isSpace(buffer_[position_])) {
+            if (buffer_[position_] == '\n') ++line_;
+            ++position_;
+        }
+        const int c = peek();
+        token.line = line_;
+        if (c < 0) {
+            token.kind = TokenKind::End;
+            return;
+        }
+        if (isSpace(c)) continue;
+        if (c >= 0200) {
+            ++position_;
+            if (c == kEndByte && endByte_) {
+                // Nothing after the end byte belongs to this answer; a program may
+                // still be waiting for its next request, so never read on.
+                ended_ = true;
+                sawEndByte_ = true;
+                position_ = end_;
+                token.kind = TokenKind::End;
+                return;
+            }
+            token.kind = TokenKind::End;
+            if (readBinary(c, token)) return;
+            if (token.kind == TokenKind::Error) return;
+            continue;  // a definition: no token of its own
+        }
+        switch (c) {
+            case '#':
+                skipComment(token);
+                return;
+            case '[':
+                ++position_;
+                token.kind = TokenKind::ArrayBegin;
+                return;
+            case ']':
+                ++position_;
+                token.kind = TokenKind::ArrayEnd;
+                return;
+            case '"':
+                ++position_;
+                readQuotedString(token);
+                return;
+            default:
+                break;
+        }
+        if (isNumberChar(c) && c != 'e' && c != 'E') {
+            readNumber(token);
+            return;
+        }
+        if (isNameStart(c)) {
+            readName(token);
+            return;
+        }
+        ++position_;
+        setError(token, std::string("unexpected character ") +
+                            (c >= ' ' && c < 0177 ? "'" + std::string(1, char(c)) + "'" : octal(c)));
+        return;
+    }
+}
+
+void RibTokenizer::skipComment(Token& token) {
+    ++position_;
+    token.structural = peek() == '#';
+    if (token.structural) ++position_;
+    token.kind = TokenKind::Comment;
+    token.text.clear();
+    // Byte by byte, and only as far as needed: a program's answer may end right after
+    // a comment, and reading ahead would wait for bytes that never come.
+    for (int c = peek(); c >= 0 && !(endByte_ && c == kEndByte); c = peek()) {
+        ++position_;
+        if (c == '\n') {
+            ++line_;
+            break;
+        }
+        token.text.push_back(static_cast<char>(c));
+    }
+    if (!token.text.empty() && token.text.back() == '\r') token.text.pop_back();
+}
+
+// Numbers and names are gathered a byte at a time through peek(), which refills only
+// when the buffer is empty: a word at the very end of a program's answer must not
+// make the tokenizer wait for more input.
+void RibTokenizer::readNumber(Token& token) {
+    char text[kMaxWordLength];
+    std::size_t length = 0;
+    bool integral = true;
+    for (int c = peek(); c >= 0 && isNumberChar(c); c = peek()) {
+        if (length == kMaxWordLength) {
+            while (isNumberChar(peek())) ++position_;
+            setError(token, "number too long");
+            return;
+        }
+        if (c == '.' || c == 'e' || c == 'E') integral = false;
+        text[length++] = static_cast<char>(c);
+        ++position_;
+    }
+    const char* first = text;
+    const char* last = text + length;
+    // from_chars takes no leading '+'; RIB writers may.
+    if (first < last && *first == '+') ++first;
+    if (integral) {
+        std::int32_t value = 0;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error == std::errc() && end == last) {
+            token.kind = TokenKind::Integer;
+            token.integer = value;
+            token.real = static_cast<float>(value);
+            return;
+        }
+        // An integer too large for 32 bits is still a fine real.
+    }
+    float value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc::result_out_of_range) {
+        setError(token, "number " + std::string(text, length) + " is out of range");
+    } else if (error != std::errc() || end != last) {
+        setError(token, "malformed number " + std::string(text, length));
+    } else {
+        token.kind = TokenKind::Real;
+        token.real = value;
+    }
+}
+
+void RibTokenizer::readName(Token& token) {
+    token.text.clear();
+    for (int c = peek(); c >= 0 && isNameChar(c); c = peek()) {
+        if (token.text.size() == kMaxWordLength) {
+            while (isNameChar(peek())) ++position_;
+            setError(token, "request name too long");
+            return;
+        }
+        token.text.push_back(static_cast<char>(c));
+        ++position_;
+    }
+    token.kind = TokenKind::Request;
+}
+
+void RibTokenizer::readQuotedString(Token& token) {
+    token.text.clear();
+    for (;;) {
+        if (position_ >= end_ && peek() < 0) {
+            setError(token, "string not closed before the end of the input");
+            return;
+        }
+        // Copy the plain run up to the next quote, backslash or newline in one go.
+        const unsigned char* start = buffer_.data() + position_;
+        std::size_t n = 0;
+        const std::size_t available = end_ - position_;
+        while (n < available && start[n] != '"' && start[n] != '\\' && start[n] != '\n') ++n;
+        token.text.append(reinterpret_cast<const char*>(start), n);
+        position_ += n;
+        if (position_ >= end_) continue;
+        const int c = buffer_[position_++];
+        if (c == '"') {
+            token.kind = TokenKind::String;
+            return;
+        }
+        if (c == '\n') {
+            ++line_;
+            token.text.push_back('\n');
+            continue;
+        }
+        const int e = peek();
+        if (e < 0) continue;
+        ++position_;
+        switch (e) {
+            case 'n':
+                token.text.push_back('\n');
+                break;
+            case 't':
+                token.text.push_back('\t');
+                break;
+            case 'r':
+                token.text.push_back('\r');
+                break;
+            case 'b':
+                token.text.push_back('\b');
+                break;
+            case 'f':
+                token.text.push_back('\f');
+                break;
+            case '\n':
+                ++line_;
+                break;  // a line continued inside the string
+            default:
+                if (e >= '0' && e <= '7') {
+                    int value = e - '0';
+                    for (int digits = 1; digits < 3 && peek() >= '0' && peek() <= '7'; ++digits)
+                        value = value * 8 + (buffer_[position_++] - '0');
+                    token.text.push_back(static_cast<char>(value & 0377));
+                } else {
+                    token.text.push_back(static_cast<char>(e));
+                }
+        }
+    }
+}
+
+bool RibTokenizer::readBytes(std::size_t count, unsigned char* destination) {
+    if (ensure(count) < count) {
+        // The input ends inside the operand: what is left of it is no token either.
+        position_ = end_;
+        return false;
+    }
+    std::memcpy(destination, buffer_.data() + position_, count);
+    position_ += count;
+    return true;
+}
+
+bool RibTokenizer::readBigEndian(std::size_t width, std::uint32_t& value) {
+    unsigned char bytes[4];
+    if (!readBytes(width, bytes)) return false;
+    value = 0;
+    for (std::size_t i = 0; i < width; ++i) value = (value << 8) | bytes[i];
+    return true;
+}
+
+bool RibTokenizer::readByteString(std::size_t length, std::string& text) {
+    // Taken as it arrives: an announced length the input does not hold costs nothing.
+    text.clear();
+    while (length > 0) {
+        if (position_ >= end_ && peek() < 0) return false;
+        const std::size_t n = std::min(length, end_ - position_);
+        text.append(reinterpret_cast<const char*>(buffer_.data() + position_), n);
+        position_ += n;
+        length -= n;
+    }
+    return true;
+}
+
+bool RibTokenizer::readEncodedString(std::string& text) {
+    Token operand;
+    const int c = peek();
+    if (c < 0) return false;
+    if (c == '"') {
+        ++position_;
+        readQuotedString(operand);
+    } else if (c >= kShortStringCode && c <= kLongStringCode + 3) {
+        ++position_;
+        readBinary(c, operand);
+    } else if (c == kStringRefCode || c == kStringRefCode + 1) {
+        ++position_;
+        readBinary(c, operand);
+    } else {
+        return false;
+    }
+    if (operand.kind != TokenKind::String) return false;
+    text = std::move(operand.text);
+    return true;
+}
+
+bool RibTokenizer::readBinary(int code, Token& token) {
+    if (code <= kFixedPointLast) {
+        const std::size_t width = (code & 3) + 1;
+        const int fractionBytes = (code - kIntegerCode) >> 2;
+        std::uint32_t raw = 0;
+        if (!readBigEndian(width, raw)) {
+            setError(token, "input ends inside a number");
+            return false;
+        }
+        // Sign-extend from the operand's own width.
+        const unsigned shift = 32 - 8 * static_cast<unsigned>(width);
+        const std::int32_t value = static_cast<std::int32_t>(raw << shift) >> shift;
+        if (fractionBytes == 0) {
+            token.kind = TokenKind::Integer;
+            token.integer = value;
+            token.real = static_cast<float>(value);
+        } else {
+            token.kind = TokenKind::Real;
+            token.real = static_cast<float>(static_cast<double>(value) / double(1u << (8 * fractionBytes)));
+        }
+        return true;
+    }
+    if (code < kLongStringCode) {
+        if (!readByteString(code - kShortStringCode, token.text)) {
+            setError(token, "input ends inside a string");
+            return false;
+        }
+        token.kind = TokenKind::String;
+        return true;
+    }
+    if (code < kFloatCode) {
+        std::uint32_t length = 0;
+        if (!readBigEndian((code & 3) + 1, length) || !readByteString(length, token.text)) {
+            setError(token, "input ends inside a string");
+            return false;
+        }
+        token.kind = TokenKind::String;
+        return true;
+    }
+    if (code == kFloatCode) {
+        std::uint32_t bits = 0;
+        if (!readBigEndian(4, bits)) {
+            setError(token, "input ends inside a float");
+            return false;
+        }
+        std::memcpy(&token.real, &bits, 4);
+        token.kind = TokenKind::Real;
+        return true;
+    }
+    if (code == kDoubleCode) {
+        std::uint32_t high = 0, low = 0;
+        if (!readBigEndian(4, high) || !readBigEndian(4, low)) {
+            setError(token, "input ends inside a double");
+            return false;
+        }
+        const std::uint64_t bits = (std::uint64_t(high) << 32) | low;
+        double value;
+        std::memcpy(&value, &bits, 8);
+        token.real = static_cast<float>(value);
+        token.kind = TokenKind::Real;
+        return true;
+    }
+    if (code == kRequestCode) {
+        unsigned char number = 0;
+        if (!readBytes(1, &number)) {
+            setError(token, "input ends inside a request number");
+            return false;
+        }
+        if (requestNames_[number].empty()) {
+            setError(token, "request number " + std::to_string(number) + " used before it was defined");
+            return false;
+        }
+        token.kind = TokenKind::Request;
+        token.text = requestNames_[number];
+        return true;
+    }
+    if (code >= kFloatArrayCode && code < kDefineRequestCode) {
+        std::uint32_t count = 0;
+        if (!readBigEndian((code & 3) + 1, count)) {
+            setError(token, "input ends inside a float array");
+            return false;
+        }
+        token.reals.clear();
+        // Grown as the floats arrive, never reserved from the announced count.
+        while (count > 0) {
+            const std::size_t want = std::min<std::size_t>(std::size_t(count) * 4, kBufferSize);
+            const std::size_t have = ensure(want) / 4;
+            if (have == 0) {
+                setError(token, "input ends inside a float array");
+                return false;
+            }
+            const unsigned char* p = buffer_.data() + position_;
+            for (std::size_t i = 0; i < have; ++i, p += 4) {
+                const std::uint32_t bits =
+                    (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+                float value;
+                std::memcpy(&value, &bits, 4);
+                token.reals.push_back(value);
+            }
+            position_ += have * 4;
+            count -= static_cast<std::uint32_t>(have);
+        }
+        token.kind = TokenKind::RealArray;
+        return true;
+    }
+    if (code == kDefineRequestCode) {
+        unsigned char number = 0;
+        std::string name;
+        if (!readBytes(1, &number) || !readEncodedString(name)) {
+            setError(token, "malformed request definition");
+            return false;
+        }
+        requestNames_[number] = std::move(name);
+        return false;
+    }
+    if (code == kDefineStringCode || code == kDefineStringCode + 1) {
+        std::uint32_t number = 0;
+        std::string text;
+        if (!readBigEndian(code - kDefineStringCode + 1, number) || !readEncodedString(text)) {
+            setError(token, "malformed string definition");
+            return false;
+        }
+        if (number >= definedStrings_.size()) {
+            definedStrings_.resize(number + 1);
+            stringDefined_.resize(number + 1);
+        }
+        definedStrings_[number] = std::move(text);
+        stringDefined_[number] = true;
+        return false;
+    }
+    if (code == kStringRefCode || code == kStringRefCode + 1) {
+        std::uint32_t number = 0;
+        if (!readBigEndian(code - kStringRefCode + 1, number)) {
+            setError(token, "input ends inside a string reference");
+            return false;
+        }
+        if (number >= definedStrings_.size() || !stringDefined_[number]) {
+            setError(token, "string number " + std::to_string(number) + " used before it was defined");
+            return false;
+        }
+        token.kind = TokenKind::String;
+        token.text = definedStrings_[number];
+        return true;
+    }
+    setError(token, "reserved binary code " + octal(code));
+    return false;
+}
+
+}  // namespace ri::reader

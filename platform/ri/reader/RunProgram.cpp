@@ -1,0 +1,73 @@
+#include <charconv>
+#include <string>
+
+#include "ChildProcess.h"
+#include "Procedurals.h"
+#include "ReadSession.h"
+#include "TimedSource.h"
+
+namespace ri::reader {
+
+namespace {
+
+// How long a program that has answered may take to exit once its input is closed.
+constexpr int kExitGraceMilliseconds = 2000;
+constexpr int kBrokenOffGraceMilliseconds = 200;
+
+std::string shortest(RtFloat value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+void runProgram(RtPointer data, RtFloat detail) {
+    const auto* strings = static_cast<char* const*>(data);
+    if (!strings || !strings[0] || !strings[1]) {
+        reportReadProblem("RunProgram: needs a program and a data string; nothing emitted");
+        return;
+    }
+    const std::string command = strings[0];
+    const std::string dataString = strings[1];
+    const std::string what = "RunProgram \"" + command + "\"";
+    // The request is one line; a newline in the data would split it in two.
+    if (dataString.find('\n') != std::string::npos) {
+        reportReadProblem(what + ": the data string holds a newline and cannot be sent as one line; not run");
+        return;
+    }
+    const int timeout = currentReadOptions().programTimeoutMilliseconds;
+    ChildProcess child;
+    std::string why;
+    if (!child.start(splitOnWhiteSpace(command), &why)) {
+        reportReadProblem(what + ": cannot start: " + why + "; nothing emitted");
+        return;
+    }
+    if (!child.write(shortest(detail) + " " + dataString + "\n", timeout, &why)) {
+        const std::string ended = child.finish(0);
+        reportReadProblem(what + ": cannot send the request: " + why + (ended.empty() ? "" : "; it " + ended));
+        return;
+    }
+    TimedSource answer(child.output(), timeout);
+    ReadRequest request;
+    request.name = what;
+    request.endByte = true;
+    request.detectGzip = false;
+    bool complete = false;
+    request.endByteSeen = &complete;
+    readNested(answer, request, nullptr);
+    // A program that broke off its answer has usually just exited: a moment to reap it.
+    const std::string ended = child.finish(complete            ? kExitGraceMilliseconds
+                                           : answer.timedOut() ? 0
+                                                               : kBrokenOffGraceMilliseconds);
+    if (answer.timedOut()) {
+        reportReadProblem(what + ": no answer for " + std::to_string(timeout) + " ms; the program was stopped");
+    } else if (!complete) {
+        reportReadProblem(what + ": the answer ended without its end byte 0377" +
+                          (ended.empty() ? "" : "; the program " + ended));
+    } else if (!ended.empty()) {
+        reportReadProblem(what + ": the program " + ended);
+    }
+}
+
+}  // namespace ri::reader
