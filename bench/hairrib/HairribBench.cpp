@@ -1,0 +1,172 @@
+// hairrib on a groom of 100,000 strands of 25 points, as a child process: wall time,
+// nanoseconds per float value written and peak memory, beside the floor of
+// formatting the same floats with std::to_chars into memory.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Groom.h"
+#include "HairFileWriter.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Groom {
+    fs::path folder, hairFile, ribFile;
+    hair::HairData data;
+    uint64_t floatsWritten = 0;  // every float value the RIB carries
+};
+
+uint64_t floatsOf(const hair::HairData& groom) {
+    uint64_t floats = 0;
+    for (uint32_t s = 0; s < groom.strandCount; ++s) {
+        const uint64_t k = groom.pointsOfStrand(s);
+        // P with both ends doubled, then width, Cs and Os: one value, three, three per point.
+        if (k >= 2) floats += 3 * (k + 2) + k * (1 + 3 + 3);
+    }
+    return floats;
+}
+
+const Groom& groom() {
+    static const Groom made = [] {
+        Groom g;
+        g.folder = fs::temp_directory_path() / ("hairrib-bench-" + std::to_string(getpid()));
+        fs::create_directories(g.folder);
+        g.hairFile = g.folder / "groom.hair";
+        g.ribFile = g.folder / "groom.rib";
+        hairgen::GroomOptions options;
+        options.strands = 100000;
+        options.pointsPerStrand = 25;
+        options.curl = 0.1f;
+        options.noise = 0.05f;
+        g.data = hairgen::growGroom(options);
+        std::string error;
+        if (!hair::writeHairFile(g.hairFile.c_str(), g.data, error)) std::fprintf(stderr, "%s\n", error.c_str());
+        g.floatsWritten = floatsOf(g.data);
+        return g;
+    }();
+    return made;
+}
+
+struct ChildRun {
+    int status;
+    long peakKilobytes;
+    double cpuSeconds;  // user and system time of the child
+};
+
+ChildRun runHairrib(const Groom& g) {
+    const std::string program = (fs::read_symlink("/proc/self/exe").parent_path() / "hairrib").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string hairArg = g.hairFile.string(), ribArg = g.ribFile.string();
+    char* argv[] = {const_cast<char*>(program.c_str()), hairArg.data(), ribArg.data(), nullptr};
+    pid_t pid = 0;
+    ChildRun run{-1, 0, 0};
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+        run = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss,
+               seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+// Nanoseconds per float value over a whole number of runs.
+double nsPerFloat(double seconds, const Groom& g, benchmark::State& state) {
+    return seconds * 1e9 / (double(g.floatsWritten) * double(state.iterations()));
+}
+
+void BM_Hairrib(benchmark::State& state) {
+    const Groom& g = groom();
+    long peak = 0;
+    double wall = 0, cpu = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const ChildRun run = runHairrib(g);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (run.status != 0) {
+            state.SkipWithError("hairrib failed (is IPrman.so beside it?)");
+            return;
+        }
+        peak = std::max(peak, run.peakKilobytes);
+        cpu += run.cpuSeconds;
+    }
+    // The machine may be shared: CPU time is the figure that other load does not inflate.
+    state.counters["wall_ns_per_float"] = nsPerFloat(wall, g, state);
+    state.counters["cpu_ns_per_float"] = nsPerFloat(cpu, g, state);
+    state.counters["peak_MB"] = double(peak) / 1024;
+    state.counters["hair_file_MB"] = double(fs::file_size(g.hairFile)) / (1 << 20);
+    state.counters["rib_MB"] = double(fs::file_size(g.ribFile)) / (1 << 20);
+    state.counters["floats"] = double(g.floatsWritten);
+}
+BENCHMARK(BM_Hairrib)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same float values, in the order the RIB carries them, through std::to_chars
+// into a reused memory buffer: no writer can format them faster.
+void BM_ToCharsFloor(benchmark::State& state) {
+    const Groom& g = groom();
+    const hair::HairData& d = g.data;
+    std::vector<char> buffer(1 << 20);
+    char* const end = buffer.data() + buffer.size();
+    char* out = buffer.data();
+    auto put = [&](float value) {
+        if (end - out < 32) out = buffer.data();
+        out = std::to_chars(out, end, value).ptr;
+        *out++ = ' ';
+    };
+    double wall = 0, cpu = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
+        uint64_t point = 0;
+        for (uint32_t s = 0; s < d.strandCount; ++s) {
+            const uint64_t k = d.pointsOfStrand(s);
+            for (int64_t i = -1; i <= int64_t(k); ++i) {
+                const uint64_t at = point + uint64_t(std::clamp<int64_t>(i, 0, int64_t(k) - 1));
+                for (int a = 0; a < 3; ++a) put(d.points[3 * at + a]);
+            }
+            for (uint64_t i = point; i < point + k; ++i) put(d.thickness[i]);
+            for (uint64_t i = 3 * point; i < 3 * (point + k); ++i) put(d.color[i]);
+            for (uint64_t i = point; i < point + k; ++i)
+                for (int a = 0; a < 3; ++a) put(1.0f - d.transparency[i]);
+            point += k;
+        }
+        benchmark::DoNotOptimize(out);
+        cpu += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["wall_ns_per_float"] = nsPerFloat(wall, g, state);
+    state.counters["cpu_ns_per_float"] = nsPerFloat(cpu, g, state);
+}
+BENCHMARK(BM_ToCharsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(fs::temp_directory_path() / ("hairrib-bench-" + std::to_string(getpid())), ignored);
+    return 0;
+}

@@ -1,0 +1,152 @@
+// End to end: hairgen writes a groom, hairrib turns it into RIB through the real bridge
+// and RIB library, and the RIB read back holds the groom's strands, bit for bit.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "HairFileReader.h"
+#include "HairFixtures.h"
+#include "RibTokenizer.h"
+
+namespace {
+
+struct CurvesRequest {
+    std::vector<long> nvertices;
+    std::map<std::string, std::vector<std::string>> values;  // numbers as written
+};
+
+struct ParsedRib {
+    std::vector<std::string> requests;
+    std::vector<CurvesRequest> curves;
+    std::vector<RibToken> basis;
+};
+
+std::vector<std::string> numbersIn(const std::vector<RibToken>& t, size_t& i) {
+    std::vector<std::string> numbers;
+    if (t[i].kind != RibToken::Open) {
+        numbers.push_back(t[i++].text);
+        return numbers;
+    }
+    for (++i; i < t.size() && t[i].kind == RibToken::Number; ++i) numbers.push_back(t[i].text);
+    EXPECT_EQ(t[i].kind, RibToken::Close);
+    ++i;
+    return numbers;
+}
+
+ParsedRib parse(const std::string& rib) {
+    std::vector<RibToken> t;
+    size_t faultAt = 0;
+    EXPECT_TRUE(tokenizeRib(rib, t, faultAt)) << "at " << faultAt;
+    ParsedRib parsed;
+    for (size_t i = 0; i < t.size();) {
+        if (t[i].kind != RibToken::Name) {
+            ADD_FAILURE() << "argument without a request: " << t[i].text;
+            return parsed;
+        }
+        const std::string request = t[i++].text;
+        parsed.requests.push_back(request);
+        const size_t first = i;
+        while (i < t.size() && t[i].kind != RibToken::Name) ++i;
+        if (request == "Basis") parsed.basis.assign(t.begin() + first, t.begin() + i);
+        if (request != "Curves") continue;
+        size_t at = first;
+        CurvesRequest c;
+        EXPECT_EQ(t[at++].text, "cubic");
+        for (const std::string& n : numbersIn(t, at)) c.nvertices.push_back(std::stol(n));
+        EXPECT_EQ(t[at++].text, "nonperiodic");
+        while (at < i) {
+            const std::string token = t[at++].text;
+            c.values[token] = numbersIn(t, at);
+        }
+        parsed.curves.push_back(std::move(c));
+    }
+    return parsed;
+}
+
+std::string contentsOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A float as the RIB carries it must read back to the very same 32-bit value.
+float readBack(const std::string& text) {
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    EXPECT_EQ(*end, '\0') << text;
+    return value;
+}
+
+void expectSameBits(const std::vector<std::string>& written, const std::vector<float>& expected, const char* what) {
+    ASSERT_EQ(written.size(), expected.size()) << what;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const float value = readBack(written[i]);
+        ASSERT_EQ(0, std::memcmp(&value, &expected[i], sizeof value))
+            << what << " value " << i << ": " << written[i] << " is not " << expected[i];
+    }
+}
+
+class HairribRibTest : public hair::testing::TempFolder {
+  protected:
+    int run(const std::string& command) { return WEXITSTATUS(std::system(command.c_str())); }
+};
+
+TEST_F(HairribRibTest, RibCarriesEveryStrandAndPointOfTheGroomExactly) {
+    const std::string hairFile = path("groom.hair"), ribFile = path("groom.rib");
+    ASSERT_EQ(run("./hairgen --seed 11 --strands 900 --points 13 --curl 0.3 --noise 0.2 " + hairFile), 0);
+    ASSERT_EQ(run("./hairrib " + hairFile + " " + ribFile + " >/dev/null 2>" + path("err.txt")), 0);
+    EXPECT_EQ(contentsOf(path("err.txt")), "Dez: Loading succesed\n");
+
+    hair::HairData groom;
+    std::string error;
+    ASSERT_TRUE(hair::readHairFile(hairFile.c_str(), groom, error)) << error;
+    const ParsedRib rib = parse(contentsOf(ribFile));
+
+    // Nothing but the hair in one attribute block, procedurals already expanded.
+    EXPECT_EQ(std::count(rib.requests.begin(), rib.requests.end(), "Procedural"), 0);
+    EXPECT_EQ(std::count(rib.requests.begin(), rib.requests.end(), "AttributeBegin"), 1);
+    ASSERT_FALSE(rib.basis.empty());
+    EXPECT_EQ(rib.basis[0].text, "catmull-rom");
+    EXPECT_GT(rib.curves.size(), 1u);
+
+    std::vector<long> nvertices;
+    std::vector<std::string> P, width, Cs, Os;
+    for (const CurvesRequest& c : rib.curves) {
+        nvertices.insert(nvertices.end(), c.nvertices.begin(), c.nvertices.end());
+        for (auto [token, all] : {std::pair{"P", &P}, {"width", &width}, {"Cs", &Cs}, {"Os", &Os}}) {
+            ASSERT_TRUE(c.values.count(token)) << token;
+            all->insert(all->end(), c.values.at(token).begin(), c.values.at(token).end());
+        }
+    }
+    EXPECT_EQ(nvertices, std::vector<long>(900, 13 + 2));
+    std::vector<float> doubledEnds, opacity;
+    for (uint32_t s = 0; s < groom.strandCount; ++s) {
+        const float* p = &groom.points[3 * 13 * s];
+        doubledEnds.insert(doubledEnds.end(), p, p + 3);
+        doubledEnds.insert(doubledEnds.end(), p, p + 3 * 13);
+        doubledEnds.insert(doubledEnds.end(), p + 3 * 12, p + 3 * 13);
+    }
+    for (float t : groom.transparency) opacity.insert(opacity.end(), 3, 1 - t);
+    expectSameBits(P, doubledEnds, "P");
+    expectSameBits(width, groom.thickness, "width");
+    expectSameBits(Cs, groom.color, "Cs");
+    expectSameBits(Os, opacity, "Os");
+}
+
+TEST_F(HairribRibTest, EveryRunStartsWithTheLineFour) {
+    const std::string hairFile = path("g.hair");
+    ASSERT_EQ(run("./hairgen --strands 3 " + hairFile), 0);
+    for (const std::string& arguments : {std::string(), path("missing.hair"), hairFile + " " + path("g.rib")}) {
+        run("./hairrib " + arguments + " >" + path("out.txt") + " 2>/dev/null");
+        EXPECT_EQ(contentsOf(path("out.txt")), "4\n") << arguments;
+    }
+}
+
+}  // namespace
