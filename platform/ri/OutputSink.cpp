@@ -75,8 +75,10 @@ void OutputSink::deliver(const char* data, std::size_t n) {
 
 void OutputSink::deflateInto(const char* data, std::size_t n, int flush) {
     if (!deflating_) {
-        // Window bits 15 + 16 ask zlib for a gzip wrapper rather than a zlib one.
-        if (deflateInit2(&zstream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        // Window bits 15 + 16 ask zlib for a gzip wrapper rather than a zlib one. The
+        // fastest level: scene files are large and written often, and the higher levels
+        // cost several times the time for a little less size.
+        if (deflateInit2(&zstream_, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
             failed_ = true;
             failure_ = "cannot start gzip compression";
             return;
