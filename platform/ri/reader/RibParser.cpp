@@ -18,6 +18,9 @@ void RibParser::run() {
         tokenizer_.next(token_);
         switch (token_.kind) {
             case TokenKind::End:
+                // Input cut short may have cut the last request short too: better
+                // lost than replayed with arguments missing.
+                if (tokenizer_.endedEarly()) inRequest_ = false;
                 finishRequest();
                 if (!tokenizer_.failure().empty())
                     diagnostics_.problem(tokenizer_.line(), nullptr, "input ends early: " + tokenizer_.failure());

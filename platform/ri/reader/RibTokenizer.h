@@ -48,6 +48,9 @@ class RibTokenizer {
 
     int line() const { return line_; }
     bool sawEndByte() const { return sawEndByte_; }
+    // The input stopped before its proper end: a read failed, or an answer that ends
+    // with the end byte stopped without it.
+    bool endedEarly() const { return !failure().empty() || (endByte_ && !sawEndByte_); }
     // A reason the input ended early (read error, corrupt compression), or empty.
     const std::string& failure() const { return source_.failure(); }
 

@@ -60,9 +60,9 @@ void runProgram(RtPointer data, RtFloat detail) {
     const std::string ended = child.finish(complete            ? kExitGraceMilliseconds
                                            : answer.timedOut() ? 0
                                                                : kBrokenOffGraceMilliseconds);
-    if (answer.timedOut()) {
-        reportReadProblem(what + ": no answer for " + std::to_string(timeout) + " ms; the program was stopped");
-    } else if (!complete) {
+    // A silence has been reported where the answer stopped.
+    if (answer.timedOut()) return;
+    if (!complete) {
         reportReadProblem(what + ": the answer ended without its end byte 0377" +
                           (ended.empty() ? "" : "; the program " + ended));
     } else if (!ended.empty()) {

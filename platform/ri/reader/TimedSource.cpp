@@ -17,7 +17,7 @@ std::size_t TimedSource::read(unsigned char* destination, std::size_t capacity) 
         if (polled < 0 && errno == EINTR) continue;
         if (polled == 0) {
             timedOut_ = true;
-            failure_ = "nothing arrived for " + std::to_string(timeout_) + " ms";
+            failure_ = "no answer for " + std::to_string(timeout_) + " ms; the program is stopped";
             return 0;
         }
         const ssize_t n = polled < 0 ? -1 : ::read(descriptor_, destination, capacity);

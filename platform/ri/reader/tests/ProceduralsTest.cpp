@@ -1,0 +1,137 @@
+// The built-in procedurals run for real while reading with expansion: archives read
+// in place, helper programs asked for RIB, procedural libraries loaded and called.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "RibReader.h"
+#include "tests/RibTestSupport.h"
+
+namespace ri {
+namespace {
+
+class Procedurals : public test::RibFileTest {
+  protected:
+    std::string save(const std::string& stem, const std::string& rib) {
+        const std::string path = ::testing::TempDir() + "procedurals_" + stem + ".rib";
+        std::ofstream(path, std::ios::binary) << rib;
+        return path;
+    }
+    // Reads `rib` (saved as a file) into a fresh stream.
+    test::Written replay(const std::string& rib, bool expand = true, int timeoutMilliseconds = 10000) {
+        const std::string path = save("main", rib);
+        ReadOptions options;
+        options.expandProcedurals = expand;
+        options.programTimeoutMilliseconds = timeoutMilliseconds;
+        return write([&] { problems = readRibFile(path.c_str(), options); });
+    }
+    static std::string program(const char* mode) { return std::string(ANSWER_PROGRAM) + " " + mode; }
+    int problems = -1;
+};
+
+const char* const kBound = " [-1 1 -1 1 -1 1]\n";
+
+TEST_F(Procedurals, DelayedReadArchiveAndReadArchiveReadTheFileInPlace) {
+    const std::string part = save("part", "##RenderMan RIB\nversion 3.04\nSphere 2 -2 2 360\n");
+    const test::Written written = replay("AttributeBegin\nProcedural \"DelayedReadArchive\" [\"" + part + "\"]" +
+                                         kBound + "ReadArchive \"" + part + "\"\nAttributeEnd\n");
+    EXPECT_EQ(written.errors, "");
+    EXPECT_EQ(written.body(), "AttributeBegin\nSphere 2 -2 2 360\nSphere 2 -2 2 360\nAttributeEnd\n");
+    EXPECT_EQ(problems, 0);
+}
+
+TEST_F(Procedurals, WithoutExpansionTheyArePassedOn) {
+    const std::string rib = "Procedural \"DynamicLoad\" [\"lib.dll\" \"x\"] [-1 1 -1 1 -1 1]\nReadArchive \"a.rib\"\n";
+    const test::Written written = replay(rib, false);
+    EXPECT_EQ(written.errors, "");
+    EXPECT_EQ(written.body(), rib);
+}
+
+TEST_F(Procedurals, AnArchiveThatReadsItselfStops) {
+    const std::string path = ::testing::TempDir() + "procedurals_self.rib";
+    std::ofstream(path) << "Identity\nReadArchive \"" << path << "\"\n";
+    ReadOptions options;
+    options.expandProcedurals = true;
+    const test::Written written = write([&] { problems = readRibFile(path.c_str(), options); });
+    EXPECT_NE(written.errors.find("files nested more than 32 deep; not read (does it read itself?)"),
+              std::string::npos);
+    EXPECT_EQ(problems, 1);
+}
+
+TEST_F(Procedurals, MissingArchiveIsReported) {
+    const test::Written written =
+        replay(std::string("Procedural \"DelayedReadArchive\" [\"/nonexistent.rib\"]") + kBound);
+    EXPECT_EQ(written.errors, "DelayedReadArchive: cannot open \"/nonexistent.rib\": No such file or directory\n");
+    EXPECT_EQ(written.body(), "");
+    EXPECT_EQ(problems, 1);
+}
+
+TEST_F(Procedurals, RunProgramAnswersAreReadUpToTheEndByte) {
+    const test::Written written =
+        replay("Procedural \"RunProgram\" [\"" + program("ascii") + "\" \"3\"]" + kBound +
+               "Procedural \"RunProgram\" [\"" + program("binary") + "\" \"4\"]" + kBound + "Identity\n");
+    EXPECT_EQ(written.errors, "");
+    EXPECT_EQ(written.body(), "Sphere 3 -1 1 360\nTranslate 0.99999994 2 3\nSphere 4 -1 1 360\nIdentity\n");
+    EXPECT_EQ(problems, 0);
+}
+
+TEST_F(Procedurals, ProgramsThatFailAreReportedNotWaitedFor) {
+    // The deaf program is sent more than a socket buffers, so that it has surely
+    // gone before the request is written.
+    const std::string large(1 << 20, 'x');
+    struct Case {
+        const char* mode;
+        std::string data;
+        std::string message;
+    } cases[] = {
+        {"silent", "1", ":1: input ends early: no answer for 300 ms; the program is stopped\n"},
+        {"broken", "1", ": the answer ended without its end byte 0377; the program exited with status 3\n"},
+        {"deaf", large, ": cannot send the request: Broken pipe"},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const test::Written written =
+            replay("Procedural \"RunProgram\" [\"" + program(c.mode) + "\" \"" + c.data + "\"]" + kBound + "Identity\n",
+                   true, 300);
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_NE(written.errors.find("RunProgram \"" + program(c.mode) + "\"" + c.message), std::string::npos)
+            << c.mode << ": " << written.errors;
+        EXPECT_EQ(problems, 1) << c.mode << ": " << written.errors;
+        EXPECT_EQ(written.body().find("Sphere"), std::string::npos) << c.mode;
+        EXPECT_NE(written.body().find("Identity\n"), std::string::npos) << c.mode;
+        EXPECT_LT(seconds, 5.0) << c.mode;
+    }
+    const test::Written missing =
+        replay(std::string("Procedural \"RunProgram\" [\"/nonexistent/gen\" \"1\"]") + kBound);
+    EXPECT_EQ(missing.errors,
+              "RunProgram \"/nonexistent/gen\": cannot start: No such file or directory; nothing emitted\n");
+}
+
+TEST_F(Procedurals, DynamicLoadRunsTheLibraryAndKeepsItLoaded) {
+    const test::Written written = replay(std::string("Procedural \"DynamicLoad\" [\"TestProcedural.dll\" \"2.5\"]") +
+                                         kBound + "Procedural \"DynamicLoad\" [\"TestProcedural.dll\" \"none\"]" +
+                                         kBound + "Procedural \"DynamicLoad\" [\"TestProcedural.dll\" \"1\"]" + kBound);
+    EXPECT_EQ(written.errors, "");
+    // The second conversion of the same loaded library counts 2.
+    EXPECT_EQ(written.body(), "Sphere 2.5 -1 1 360\nSphere 1 -1 2 360\n");
+    EXPECT_NE(dlopen("TestProcedural.so", RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
+TEST_F(Procedurals, DynamicLoadWithoutLibraryOrEntryPointEmitsNothing) {
+    const test::Written written =
+        replay(std::string("Procedural \"DynamicLoad\" [\"NoSuchProcedural.dll\" \"1\"]") + kBound +
+               "Procedural \"DynamicLoad\" [\"IncompleteProcedural.dll\" \"1\"]" + kBound);
+    EXPECT_EQ(written.body(), "");
+    EXPECT_NE(written.errors.find("DynamicLoad \"NoSuchProcedural.dll\": cannot load it: "), std::string::npos);
+    EXPECT_NE(
+        written.errors.find("DynamicLoad \"IncompleteProcedural.dll\": it has no entry point Free; nothing emitted\n"),
+        std::string::npos)
+        << written.errors;
+    EXPECT_EQ(problems, 2);
+}
+
+}  // namespace
+}  // namespace ri
