@@ -1,15 +1,17 @@
 # Shared helpers for the modules' CMakeLists.
 
-# hair_add_test(NAME SOURCES... [LIBS ...]): a GoogleTest program under CTest, run from
-# build/bin so that it finds the libraries beside it.
+# hair_add_test(NAME SOURCES... [LIBS ...] [TEST_PREFIX prefix]): a GoogleTest program
+# under CTest, run from build/bin so that it finds the libraries beside it. The prefix keeps
+# test names apart when one test source is built into several programs.
 function(hair_add_test name)
   if(NOT HAIR_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${ARG_TEST_PREFIX}")
 endfunction()
 
 # hair_install(TARGETS...): programs and libraries land side by side in the install
