@@ -1,0 +1,144 @@
+// corvaneDSO as a renderer drives it, each scenario in a fresh process (the probe) on a
+// fresh copy of the library beside counting bridges, so that the process-wide bridge
+// choice starts over every time.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HairFileWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ProbeRun {
+    int status;
+    std::string out;
+    std::string errors;
+};
+
+class CorvaneDso : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "corvanedso_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        fs::copy_file(CORVANE_DSO, folder / "corvaneDSO.so");
+        fs::copy_file(CORVANE_MATH, folder / fs::path(CORVANE_MATH).filename());
+        hairFile = (folder / "groom.hair").string();
+        hair::HairData groom;
+        groom.strandCount = 2;
+        groom.pointCount = 6;
+        groom.arrays = hair::kPointsArray;
+        groom.defaultSegments = 2;
+        groom.points = {0, 0, 0, 0, 1, 0, 0, 2, 0, 1, 0, 0, 1, 1, 0, 1, 2, 1};
+        std::string error;
+        ASSERT_TRUE(hair::writeHairFile(hairFile.c_str(), groom, error)) << error;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void installBridges() {
+        fs::copy_file(COUNTING_DSO, folder / "IPrmanDSO.so");
+        fs::copy_file(COUNTING_RMS, folder / "IPrmanRMS.so");
+    }
+
+    ProbeRun probe(const std::vector<std::string>& commands, const std::string& environment = "") {
+        std::string line = environment + " '" PROBE "' '" + folder.string() + "'";
+        for (const std::string& c : commands) line += " '" + c + "'";
+        line += " >'" + (folder / "out").string() + "' 2>'" + (folder / "err").string() + "'";
+        const int status = std::system(line.c_str());
+        return {status, readFile(folder / "out"), readFile(folder / "err")};
+    }
+
+    fs::path folder;
+    std::string hairFile;
+};
+
+TEST_F(CorvaneDso, MarkerOnlyCountsExactlyAtTheStart) {
+    installBridges();
+    const ProbeRun run =
+        probe({"convert:#RFM#", "convert:#rfm#" + hairFile, "convert:" + hairFile + "#RFM#", "counts"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "ZazuRIZ: Loading  failed\nZazuRIZ: Loading #rfm#" + hairFile + " failed\nZazuRIZ: Loading " +
+                              hairFile + "#RFM# failed\n");
+    // The first call carried the marker, so it chose the bridge for the process.
+    EXPECT_EQ(run.out,
+              "convert 0: null\nconvert 1: null\nconvert 2: null\nIPrmanDSO: not loaded\nIPrmanRMS: calls none, "
+              "curves 0\n");
+}
+
+TEST_F(CorvaneDso, TheFirstBridgeFoundServesEveryLaterProcedural) {
+    installBridges();
+    const ProbeRun one = probe({"convert:" + hairFile, "subdivide:0", "free:0", "counts"});
+    const std::string oneGroom = one.out.substr(one.out.find("curves ") + 7);
+    const ProbeRun run = probe({"convert:" + hairFile, "convert:#RFM#" + hairFile, "subdivide:0", "subdivide:1",
+                                "free:0", "free:1", "counts"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    ASSERT_GT(std::stoi(oneGroom), 0);
+    EXPECT_EQ(run.out, "convert 0: object\nconvert 1: object\nIPrmanDSO: calls some, curves " +
+                           std::to_string(2 * std::stoi(oneGroom)) + "\nIPrmanRMS: not loaded\n");
+}
+
+TEST_F(CorvaneDso, WhileNoBridgeIsFoundEachCallTriesAgain) {
+    const ProbeRun reference = [&] {
+        installBridges();
+        ProbeRun r = probe({"convert:#RFM#" + hairFile, "subdivide:0", "free:0", "counts"});
+        fs::remove(folder / "IPrmanDSO.so");
+        fs::remove(folder / "IPrmanRMS.so");
+        return r;
+    }();
+    const ProbeRun run = probe({"convert:" + hairFile, "convert:" + hairFile, "subdivide:0", "install:" COUNTING_RMS,
+                                "convert:#RFM#" + hairFile, "subdivide:0", "free:0", "free:1", "free:2", "counts"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "Module IPrmanDSO.dll not found\nModule IPrmanDSO.dll not found\n");
+    // Hair is made without a bridge; the Subdivide before the bridge came emitted
+    // nothing, the one after it emitted one groom through the bridge found later.
+    EXPECT_EQ(run.out, "convert 0: object\nconvert 1: object\nconvert 2: object\nIPrmanDSO: not loaded\n" +
+                           reference.out.substr(reference.out.find("IPrmanRMS")));
+}
+
+TEST_F(CorvaneDso, NullDataIsIgnoredQuietly) {
+    installBridges();
+    const ProbeRun run = probe({"subdivide-null", "free-null", "convert-null", "counts"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "ZazuRIZ: Loading  failed\n");
+    EXPECT_EQ(run.out, "convert 0: null\nIPrmanDSO: calls none, curves 0\nIPrmanRMS: not loaded\n");
+}
+
+TEST_F(CorvaneDso, AHairFileThatDoesNotLoadGivesNull) {
+    installBridges();
+    const std::string corrupt = (folder / "corrupt.hair").string();
+    std::ofstream(corrupt, std::ios::binary) << "HAIR but nothing else";
+    const ProbeRun run = probe({"convert:#RFM#" + corrupt, "convert:" + (folder / "missing.hair").string()});
+    // A zero status also says that the object of the failed load was released (the
+    // sanitizer build fails the run on a leak).
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "ZazuRIZ: Loading " + corrupt + " failed\nZazuRIZ: Loading " +
+                              (folder / "missing.hair").string() + " failed\n");
+    EXPECT_EQ(run.out, "convert 0: null\nconvert 1: null\n");
+}
+
+TEST_F(CorvaneDso, ConcurrentFirstCallsLoadTheBridgeOnce) {
+    installBridges();
+    const fs::path log = folder / "handouts";
+    const ProbeRun run = probe({"threads:" + hairFile + ":8"}, "COUNTING_BRIDGE_LOG='" + log.string() + "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.out, "threads: 8 objects\n");
+    EXPECT_EQ(readFile(log), "getIPrman\n");
+}
+
+}  // namespace
