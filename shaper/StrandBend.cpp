@@ -1,8 +1,8 @@
 #include "shaper/StrandBend.h"
 
-namespace {
+#include <algorithm>
 
-constexpr Vec3f kUp{0.0f, 1.0f, 0.0f};
+namespace {
 
 Vec3f load(const float* data, int32_t element) {
     const float* p = data + 3 * static_cast<size_t>(element);
@@ -23,14 +23,10 @@ Vec3f bendNormal(const Vec3f& n, const Matrix4f& a, const Matrix4f& b, float wei
 
 }  // namespace
 
-StrandSegment locateOnStrand(const Vec3f& point, float length, const std::vector<float>& positions) {
-    float t = dot(point, kUp) / length;
-    if (t < 0.0f) t = 0.0f;
-    size_t i = 0;
-    while (i < positions.size() && !(positions[i] > t)) ++i;
-    if (i == positions.size()) return {positions.size() - 2, 1.0f};
-    if (i == 0) return {0, 0.0f};
-    return {i - 1, (t - positions[i - 1]) / (positions[i] - positions[i - 1])};
+size_t StrandLocator::firstAbove(float t) const {
+    const auto above = std::upper_bound(positions_.begin(), positions_.end(), t,
+                                        [](float value, float position) { return position > value; });
+    return static_cast<size_t>(above - positions_.begin());
 }
 
 void bendAlongChain(const ZoHairDeformer::Shape& shape, const std::vector<Matrix4f>& frames,
@@ -39,7 +35,7 @@ void bendAlongChain(const ZoHairDeformer::Shape& shape, const std::vector<Matrix
     float* const normals = geometry.attributeData(shape.normalAttribute);
     if (points == nullptr) return;
 
-    const float length = shape.length;
+    StrandLocator locator(shape.length, positions);
     const int32_t detail = shape.normalAttribute.detail;
 
     // Face-vertex normals are located by their point before any point has moved.
@@ -48,26 +44,34 @@ void bendAlongChain(const ZoHairDeformer::Shape& shape, const std::vector<Matrix
             const int32_t j = geometry.faceVertexPoint(k);
             // A normal whose point does not exist has nothing to follow; it stays.
             if (j < 0 || j >= geometry.pointCount()) continue;
-            const StrandSegment at = locateOnStrand(load(points, j), length, positions);
+            const StrandSegment at = locator.locate(load(points, j));
             const Vec3f n = bendNormal(load(normals, k), frames[at.first], frames[at.first + 1], at.weight);
             store(normals, k, n);
         }
     }
 
     // Rest heights assume evenly spaced frames whatever the positions say: the positions
-    // only choose a point's segment and weight.
+    // only choose a point's segment and weight. A rest offset is (0, L, 0) * s / (N - 1);
+    // with L finite and positive its x and z are exactly zero, so only its height is
+    // worked out, and only when the segment changes.
     const float segments = static_cast<float>(frames.size() - 1);
-    const Vec3f upLength = kUp * length;
+    const float length = shape.length;
+    size_t restSegment = frames.size();
+    float restHeightA = 0.0f;
+    float restHeightB = 0.0f;
     const bool perPointNormals = normals != nullptr && detail == AttributeHandle::kPerPoint;
     for (int32_t l = 0; l < geometry.pointCount(); ++l) {
         const Vec3f p = load(points, l);
-        const StrandSegment at = locateOnStrand(p, length, positions);
+        const StrandSegment at = locator.locate(p);
+        if (at.first != restSegment) {
+            restSegment = at.first;
+            restHeightA = length * static_cast<float>(at.first) / segments;
+            restHeightB = length * static_cast<float>(at.first + 1) / segments;
+        }
         const Matrix4f& a = frames[at.first];
         const Matrix4f& b = frames[at.first + 1];
-        const Vec3f restA = p - upLength * static_cast<float>(at.first) / segments;
-        const Vec3f restB = p - upLength * static_cast<float>(at.first + 1) / segments;
-        const Vec3f qa = transformPoint(restA, a);
-        const Vec3f qb = transformPoint(restB, b);
+        const Vec3f qa = transformPoint(Vec3f{p.x, p.y - restHeightA, p.z}, a);
+        const Vec3f qb = transformPoint(Vec3f{p.x, p.y - restHeightB, p.z}, b);
         store(points, l, (1.0f - at.weight) * qa + at.weight * qb);
         if (perPointNormals) store(normals, l, bendNormal(load(normals, l), a, b, at.weight));
     }

@@ -12,12 +12,13 @@ namespace {
 // formed in double precision, so that angles round the same way on every build.
 float piTimes(float factor) { return static_cast<float>(static_cast<double>(factor) * 3.141592653589793); }
 
-// Rotation about an axis evaluated once, before any of the three axes moves.
-void rotateAxes(Vec3f& x, Vec3f& y, Vec3f& z, const Vec3f& axis, float angle) {
-    const Matrix4f r = rotationMatrix(quatFromAxisAngle(axis, angle));
-    x = transformPoint(x, r);
-    y = transformPoint(y, r);
-    z = transformPoint(z, r);
+Matrix4f rotationAbout(const Vec3f& axis, float angle) { return rotationMatrix(quatFromAxisAngle(axis, angle)); }
+
+// All three axes turn by one rotation, built before any of them moves.
+void rotateAxes(Vec3f& x, Vec3f& y, Vec3f& z, const Matrix4f& rotation) {
+    x = transformPoint(x, rotation);
+    y = transformPoint(y, rotation);
+    z = transformPoint(z, rotation);
 }
 
 constexpr Vec3f kUp{0.0f, 1.0f, 0.0f};
@@ -35,15 +36,17 @@ void generateStrandChain(const StrandShaping& shaping, float length, int32_t fra
     Vec3f z{0.0f, 0.0f, 1.0f};
     Vec3f origin{0.0f, 0.0f, 0.0f};
 
-    rotateAxes(x, y, z, y, piTimes(2.0f * shaping.polar - 1.0f));
+    rotateAxes(x, y, z, rotationAbout(y, piTimes(2.0f * shaping.polar - 1.0f)));
     z = normalise(cross(x, y));
-    rotateAxes(x, y, z, z, piTimes(shaping.inclination * 0.5f));
+    rotateAxes(x, y, z, rotationAbout(z, piTimes(shaping.inclination * 0.5f)));
 
     frames.resize(static_cast<size_t>(frameCount));
     positions.resize(static_cast<size_t>(frameCount));
     const float segments = static_cast<float>(frameCount - 1);
     const float segmentLength = length / segments;
     const float twistTurns = (shaping.twist - 0.5f) * 2.0f;
+    // Same axis and angle at every frame, so one rotation serves the whole chain.
+    const Matrix4f twistStep = rotationAbout(kUp, piTimes(twistTurns / segments));
 
     for (int32_t i = 0; i < frameCount; ++i) {
         const float t = static_cast<float>(i) / segments;
@@ -57,9 +60,9 @@ void generateStrandChain(const StrandShaping& shaping, float length, int32_t fra
         positions[i] = t;
 
         const float curl = (1.0f - t) * shaping.baseCurl + t * shaping.tipCurl;
-        rotateAxes(x, y, z, z, piTimes((2.0f * curl - 1.0f) / segments));
+        rotateAxes(x, y, z, rotationAbout(z, piTimes((2.0f * curl - 1.0f) / segments)));
         // About the fixed up axis, not the strand's own: twist winds the whole strand.
-        rotateAxes(x, y, z, kUp, piTimes(twistTurns / segments));
+        rotateAxes(x, y, z, twistStep);
         origin = origin + segmentLength * y;
     }
 }

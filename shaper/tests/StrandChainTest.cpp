@@ -129,14 +129,40 @@ TEST(StrandChainTest, LocatingFindsTheEnclosingSegmentAndWeight) {
         {0.1f, {0.2f, 0.4f, 1}, 0, 0.0f},  // before the first position
     };
     for (const Case& c : cases) {
-        const StrandSegment at = locateOnStrand({0.3f, c.height, -2}, 1.0f, c.positions);
+        StrandLocator locator(1.0f, c.positions);
+        const StrandSegment at = locator.locate({0.3f, c.height, -2});
         EXPECT_EQ(at.first, c.first) << c.height;
         EXPECT_NEAR(at.weight, c.weight, 1e-6f) << c.height;
     }
     // Heights are fractions of the strand's length.
-    const StrandSegment half = locateOnStrand({0, 1.0f, 0}, 4.0f, {0, 0.5f, 1});
+    const std::vector<float> even = {0, 0.5f, 1};
+    const StrandSegment half = StrandLocator(4.0f, even).locate({0, 1.0f, 0});
     EXPECT_EQ(half.first, 0u);
     EXPECT_NEAR(half.weight, 0.5f, 1e-6f);
+}
+
+// Whatever order points come in, each gets the segment a scan from the root would give:
+// the first position above its height closes its segment.
+TEST(StrandChainTest, LocatingDoesNotDependOnTheOrderOfPoints) {
+    const std::vector<float> positions = {0, 0.1f, 0.1f, 0.1f, 0.4f, 0.4f, 0.9f, 1};
+    const float heights[] = {0.5f, 0.1f, 0.1f, 0.05f, 2.0f, 0.4f, -1.0f, 0.95f, 0.0f, 0.4f, 0.99f, 0.1f, std::nanf("")};
+    StrandLocator locator(1.0f, positions);
+    for (float h : heights) {
+        const float t = h < 0.0f ? 0.0f : h;
+        size_t i = 0;
+        while (i < positions.size() && !(positions[i] > t)) ++i;
+        const StrandSegment at = locator.locate({0, h, 0});
+        if (i == positions.size()) {
+            EXPECT_EQ(at.first, positions.size() - 2) << h;
+            EXPECT_EQ(at.weight, 1.0f) << h;
+        } else if (i == 0) {
+            EXPECT_EQ(at.first, 0u) << h;
+            EXPECT_EQ(at.weight, 0.0f) << h;
+        } else {
+            EXPECT_EQ(at.first, i - 1) << h;
+            EXPECT_EQ(at.weight, (t - positions[i - 1]) / (positions[i] - positions[i - 1])) << h;
+        }
+    }
 }
 
 }  // namespace
