@@ -13,16 +13,15 @@ namespace {
 struct BuiltIn {
     std::string_view name;
     std::size_t strings;
-    // What a stream writes the procedural as, and what runs it here.
-    RtProcSubdivFunc passOn;
-    RtProcSubdivFunc expand;
+    // What the stream writes the procedural as, and what runs it when expanding.
+    RtProcSubdivFunc function;
 };
 
 const BuiltIn* builtInNamed(std::string_view name) {
     static const BuiltIn kBuiltIns[] = {
-        {"DelayedReadArchive", 1, RiProcDelayedReadArchive, delayedReadArchive},
-        {"RunProgram", 2, RiProcRunProgram, runProgram},
-        {"DynamicLoad", 2, RiProcDynamicLoad, dynamicLoad},
+        {"DelayedReadArchive", 1, RiProcDelayedReadArchive},
+        {"RunProgram", 2, RiProcRunProgram},
+        {"DynamicLoad", 2, RiProcDynamicLoad},
     };
     for (const BuiltIn& b : kBuiltIns)
         if (b.name == name) return &b;
@@ -73,11 +72,11 @@ void replayProcedural(RequestArguments& a) {
         return;
     }
     if (currentReadOptions().expandProcedurals) {
-        builtIn->expand(data, kExpansionDetail);
+        builtIn->function(data, kExpansionDetail);
         RiProcFree(data);
     } else {
         // The stream frees the data once it has written the request.
-        RiProcedural(data, bound, builtIn->passOn, RiProcFree);
+        RiProcedural(data, bound, builtIn->function, RiProcFree);
     }
 }
 

@@ -58,17 +58,19 @@ TEST_F(Procedurals, TheDataIsFreedOnceWrittenOrExpanded) {
     EXPECT_NE(w.errors.find("RiProcedural:"), std::string::npos);
 }
 
-TEST_F(Procedurals, CallingABuiltInDirectlyEmitsNothing) {
-    static const char* archive[] = {"hair.rib"};
+TEST_F(Procedurals, CallingABuiltInWithNothingToRunEmitsNothing) {
+    static const char* archive[] = {"/nonexistent/hair.rib"};
+    static const char* program[] = {"/nonexistent/program", "data"};
+    static const char* library[] = {"/nonexistent/library.dll", "parameters"};
     const Written w = write([] {
         RiProcDelayedReadArchive(archive, 1.0f);
-        RiProcRunProgram(archive, 1.0f);
-        RiProcDynamicLoad(archive, 1.0f);
+        RiProcRunProgram(program, 1.0f);
+        RiProcDynamicLoad(library, 1.0f);
     });
     EXPECT_EQ(w.body(), "");
-    EXPECT_NE(w.errors.find("RiProcDelayedReadArchive:"), std::string::npos);
-    EXPECT_NE(w.errors.find("RiProcRunProgram:"), std::string::npos);
-    EXPECT_NE(w.errors.find("RiProcDynamicLoad:"), std::string::npos);
+    EXPECT_NE(w.errors.find("DelayedReadArchive: cannot open"), std::string::npos);
+    EXPECT_NE(w.errors.find("RunProgram \"/nonexistent/program\": cannot start"), std::string::npos);
+    EXPECT_NE(w.errors.find("DynamicLoad \"/nonexistent/library.dll\": cannot load it"), std::string::npos);
 }
 
 }  // namespace
