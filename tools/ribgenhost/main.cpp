@@ -1,0 +1,75 @@
+// ribgenhost: runs a RIB generator library outside Maya, as the renderer host would
+// for one node, and writes what it generates into a RIB file.
+#include <cstdio>
+#include <vector>
+
+#include "HostOptions.h"
+#include "RIBGen.h"
+#include "os/Platform.h"
+#include "ri.h"
+
+namespace {
+
+// The generator library, closed however the run ends.
+struct LoadedLibrary {
+    os::LibraryHandle handle;
+    ~LoadedLibrary() { os::closeLibrary(handle); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ribgenhost::HostOptions options;
+    std::string error;
+    if (!ribgenhost::parseHostOptions(argc - 1, argv + 1, options, error)) {
+        std::fprintf(stderr, "ribgenhost: %s\n%s", error.c_str(), ribgenhost::kHostUsage);
+        return 2;
+    }
+
+    LoadedLibrary plugin{os::openLibrary(options.plugin.c_str())};
+    if (plugin.handle == nullptr) {
+        std::fprintf(stderr, "ribgenhost: cannot load %s: %s\n", options.plugin.c_str(),
+                     os::lastLibraryError().c_str());
+        return 2;
+    }
+    auto create = reinterpret_cast<RIBGenCreateFunction>(os::findSymbol(plugin.handle, kRIBGenCreateName));
+    auto destroy = reinterpret_cast<RIBGenDestroyFunction>(os::findSymbol(plugin.handle, kRIBGenDestroyName));
+    if (create == nullptr || destroy == nullptr) {
+        std::fprintf(stderr, "ribgenhost: %s has no %s or %s\n", options.plugin.c_str(), kRIBGenCreateName,
+                     kRIBGenDestroyName);
+        return 2;
+    }
+    // The Ri library only reports a file it cannot open; find out first, without
+    // truncating anything, so that the run can fail instead.
+    if (std::FILE* probe = std::fopen(options.output.c_str(), "ab")) {
+        std::fclose(probe);
+    } else {
+        std::fprintf(stderr, "ribgenhost: cannot write %s\n", options.output.c_str());
+        return 2;
+    }
+
+    std::vector<RtToken> names;
+    std::vector<RtPointer> values;
+    for (ribgenhost::GeneratorArgument& argument : options.arguments) {
+        names.push_back(argument.name.data());
+        values.push_back(argument.isString ? static_cast<RtPointer>(&argument.textPointer) : &argument.number);
+    }
+
+    RIBGen* generator = create();
+    if (generator == nullptr) {
+        std::fprintf(stderr, "ribgenhost: %s made no generator\n", options.plugin.c_str());
+        return 2;
+    }
+    RibGenHost host(options.settings);
+    generator->ApplyArguments(nullptr, static_cast<int>(names.size()), names.data(), values.data());
+    RiBegin(const_cast<RtToken>(options.output.c_str()));
+    int result = 0;
+    for (int i = 0; i < options.times; ++i) {
+        result = generator->GenerateRib(&host);
+        std::printf("%d\n", result);
+    }
+    RiEnd();
+    destroy(generator);
+    std::fflush(stdout);
+    return result == 1 ? 0 : 1;
+}

@@ -1,0 +1,205 @@
+// ribgenhost running the real generator libraries, their Maya-side stand-ins and the
+// RIB library, as a person would from the command line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "HairFileReader.h"
+#include "ToolRun.h"
+
+namespace ribgenhost_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EndToEndTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        bin = fs::current_path().string();
+        dir = bin + "/ribgenhost_e2e/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+
+    ToolRun host(const std::string& plugin, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {bin + "/" + plugin, dir + "/out.rib"});
+        return runTool(bin + "/ribgenhost", arguments, dir);
+    }
+    std::string rib() const { return readFile(dir + "/out.rib"); }
+
+    std::string bin, dir;
+};
+
+// The DynamicLoad procedurals of a RIB text: the parameter string and the bound.
+struct HairProcedural {
+    std::string parameters;
+    float bound[6];
+};
+
+std::vector<HairProcedural> hairProcedurals(const std::string& rib) {
+    static const std::regex kProcedural(R"re(Procedural "DynamicLoad" \["corvaneDSO.dll" "([^"]*)"\] \[([^\]]*)\])re");
+    std::vector<HairProcedural> found;
+    for (auto m = std::sregex_iterator(rib.begin(), rib.end(), kProcedural); m != std::sregex_iterator(); ++m) {
+        HairProcedural procedural{(*m)[1], {}};
+        std::istringstream numbers((*m)[2]);
+        for (float& value : procedural.bound) numbers >> value;
+        found.push_back(procedural);
+    }
+    return found;
+}
+
+TEST_F(EndToEndTest, AHairNodeBecomesADynamicLoadProceduralOfItsHairFile) {
+    const ToolRun run =
+        host("corvaneRibGen.so", {"--node",   "hairShape1", "--frame", "3",
+                                  "--pass",   "shadow",     "--arg",   "string FileName=" + dir + "/node<1>.hair",
+                                  "--matrix", "1",          "0",       "0",
+                                  "0",        "0",          "1",       "0",
+                                  "0",        "0",          "0",       "1",
+                                  "0",        "10",         "0",       "0",
+                                  "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "1\n");
+    const std::vector<HairProcedural> procedurals = hairProcedurals(rib());
+    ASSERT_EQ(procedurals.size(), 1u) << rib();
+    const HairProcedural& procedural = procedurals[0];
+    EXPECT_EQ(procedural.parameters, dir + "/node#1#.hair.shadow");
+
+    hair::HairData hair;
+    std::string error;
+    ASSERT_TRUE(hair::readHairFile(procedural.parameters.c_str(), hair, error)) << error;
+    ASSERT_GT(hair.pointCount, 0u);
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    for (size_t i = 0; i < hair.points.size(); ++i) {
+        lo[i % 3] = std::min(lo[i % 3], hair.points[i]);
+        hi[i % 3] = std::max(hi[i % 3], hair.points[i]);
+    }
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_LE(procedural.bound[2 * a], lo[a]);
+        EXPECT_GE(procedural.bound[2 * a + 1], hi[a]);
+    }
+    // The node's matrix moved the hair ten units along x.
+    EXPECT_NEAR((lo[0] + hi[0]) / 2, 10.0f, 1.0f);
+    EXPECT_NE(run.err.find("level 0: \nHair Ribgen for hairShape1 successful: pass=shadow frame=3"), std::string::npos)
+        << run.err;
+}
+
+TEST_F(EndToEndTest, TheSameNodeAlwaysGetsTheSameHairAndAnotherNodeOther) {
+    auto hairOf = [&](const char* node, const char* file) {
+        const ToolRun run = host("corvaneRibGen.so", {"--node", node, "--arg", "string FileName=" + dir + "/" + file});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return readFile(dir + "/" + file);
+    };
+    const std::string first = hairOf("hairShape1", "a.hair");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(hairOf("hairShape1", "b.hair"), first);
+    EXPECT_NE(hairOf("hairShape2", "c.hair"), first);
+}
+
+TEST_F(EndToEndTest, TheHairGeneratorSaysWhereItWasLoadedFrom) {
+    const ToolRun run = host("corvaneRibGen.so", {});
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+              fs::canonical(bin + "/corvaneRibGen.so").string() + " build 93(28/06/2009) version 0.0.93\n");
+    // No node: nothing to do, which is not a success.
+    EXPECT_EQ(run.out, "0\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST_F(EndToEndTest, ACacheNodeIsWrittenIntoTheStreamAndItsFinalNameComesBack) {
+    const ToolRun run =
+        host("mirrelRibGen.so",
+             {"--node", "cacheShape1", "--frame", "12", "--motion-blur", "--shutter", "0", "0.5", "--subframe-motion",
+              "--arg", "string FileName=" + dir + "/cache.rib", "--arg", "float Ascii=1", "--times", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "1\n1\n");
+    const std::string text = rib();
+    const std::string first =
+        "#cache cacheShape1: " + dir + "/cache.rib -> " + dir + "/cache.0012.rib (ascii, pass final)";
+    const std::string second =
+        "#cache cacheShape1: " + dir + "/cache.0012.rib -> " + dir + "/cache.0012.rib (ascii, pass final)";
+    const size_t firstAt = text.find(first), secondAt = text.find(second);
+    ASSERT_NE(firstAt, std::string::npos) << text;
+    ASSERT_NE(secondAt, std::string::npos) << text;
+    EXPECT_LT(firstAt, secondAt);
+    EXPECT_NE(text.find("MotionBegin [0 0.5]\nPointsPolygons [4 4 4 4 4 4]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Attribute \"identifier\" \"string name\" [\"cacheShape1\"]"), std::string::npos);
+}
+
+TEST_F(EndToEndTest, ACacheNodeWithoutBlurHasOneSampleAndRaysSeeIt) {
+    const ToolRun run = host("mirrelRibGen.so", {"--node", "cacheShape1", "--arg",
+                                                 "string FileName=" + dir + "/cache.rib", "--arg", "float RayTrace=1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = rib();
+    EXPECT_EQ(text.find("MotionBegin"), std::string::npos) << text;
+    EXPECT_NE(text.find("Attribute \"visibility\" \"int camera\" [1] \"int trace\" [1] \"int photon\" [1]"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("PointsPolygons"), std::string::npos);
+}
+
+TEST_F(EndToEndTest, EveryGenerationPrintsItsResultAndOnlyTheLastDecides) {
+    struct Case {
+        const char* what;
+        const char* plugin;
+        std::vector<std::string> arguments;
+        const char* out;
+        int status;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"no file name",
+         "corvaneRibGen.so",
+         {"--node", "n", "--times", "2"},
+         "-1\n-1\n",
+         1,
+         "level 2: HairRibGen: must specify a filename to output to file.\n"},
+        {"declarations only",
+         "corvaneRibGen.so",
+         {"--node", "n", "--decl", "--arg", "string FileName=x"},
+         "0\n",
+         1,
+         "level 0: \nhair ribgen: useMotionBlur=0"},
+        {"cache without file",
+         "mirrelRibGen.so",
+         {"--node", "n"},
+         "-1\n",
+         1,
+         "level 2: >>> MirrelRibGen: must specify a filename to output to file.\n"},
+        {"hair file not writable",
+         "corvaneRibGen.so",
+         {"--node", "n", "--arg", "string FileName=/nonexistent/dir/x.hair"},
+         "-1\n",
+         1,
+         "level 0: \nError then execute HairExport\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun run = host(c.plugin, c.arguments);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.report), std::string::npos) << run.err;
+        EXPECT_TRUE(hairProcedurals(rib()).empty());
+    }
+}
+
+TEST_F(EndToEndTest, ABadCommandLineOrLibraryStopsBeforeAnyGeneration) {
+    const std::vector<std::vector<std::string>> runs = {
+        {bin + "/corvaneRibGen.so", dir + "/out.rib", "--pass", "beauty"},
+        {bin + "/noSuchGenerator.so", dir + "/out.rib"},
+        {bin + "/corvaneMaya.so", dir + "/out.rib"},
+        {bin + "/corvaneRibGen.so", dir + "/no/such/dir/out.rib"},
+    };
+    for (const auto& arguments : runs) {
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        const ToolRun run = runTool(bin + "/ribgenhost", arguments, dir);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("ribgenhost: "), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace ribgenhost_test
