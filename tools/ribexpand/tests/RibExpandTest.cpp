@@ -1,0 +1,184 @@
+// End to end: hairgen writes a groom, a RIB file names it through one of the built-in
+// procedurals, and ribexpand's output holds every strand as a curve through every one
+// of its points, bit for bit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HairFileReader.h"
+#include "reader/ByteSource.h"
+#include "reader/RibTokenizer.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Curves {
+    std::vector<int> vertexCounts;
+    std::vector<float> points;
+};
+
+// Every Curves request of a RIB file in any encoding: its vertex counts and "P".
+Curves curvesIn(const std::string& path) {
+    using namespace ri::reader;
+    std::string why;
+    auto source = decompressIfGzip(openFileSource(path, &why));
+    RibTokenizer tokenizer(*source);
+    Curves curves;
+    Token token;
+    bool inCurves = false;
+    bool next = false;  // the array after "P"
+    int arrays = 0;
+    for (tokenizer.next(token); token.kind != TokenKind::End; tokenizer.next(token)) {
+        if (token.kind == TokenKind::Request) {
+            inCurves = token.text == "Curves";
+            arrays = 0;
+        } else if (inCurves && token.kind == TokenKind::ArrayBegin) {
+            ++arrays;
+        } else if (inCurves && token.kind == TokenKind::Integer && arrays == 1 && !next) {
+            curves.vertexCounts.push_back(token.integer);
+        } else if (inCurves && token.kind == TokenKind::String) {
+            next = token.text == "P";
+        } else if (inCurves && next && (token.kind == TokenKind::Real || token.kind == TokenKind::Integer)) {
+            curves.points.push_back(token.real);
+        } else if (inCurves && next && token.kind == TokenKind::RealArray) {
+            curves.points.insert(curves.points.end(), token.reals.begin(), token.reals.end());
+        } else if (token.kind == TokenKind::ArrayEnd || token.kind == TokenKind::RealArray) {
+            if (token.kind == TokenKind::RealArray) ++arrays;
+            if (arrays >= 1 && next) next = false;
+        }
+    }
+    return curves;
+}
+
+class RibExpand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = ::testing::TempDir() + "ribexpand_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+        hairFile = folder + "/groom.hair";
+        ASSERT_EQ(run(std::string("'") + HAIRGEN + "' --seed 7 --strands 40 --points 9 --curl 0.3 '" + hairFile + "'"),
+                  0);
+        std::string error;
+        ASSERT_TRUE(hair::readHairFile(hairFile.c_str(), groom, error)) << error;
+    }
+
+    std::string save(const char* name, const std::string& rib) {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << rib;
+        return path;
+    }
+    int run(const std::string& command) {
+        const int status = std::system((command + " 2>'" + folder + "/errors'").c_str());
+        errors = readFile(folder + "/errors");
+        return status;
+    }
+    int expand(const std::string& in, const std::string& out, const std::string& options = "") {
+        return run(std::string("'") + RIBEXPAND + "' " + options + " '" + in + "' '" + out + "'");
+    }
+
+    // Each strand is one curve whose vertices are the strand's points with the first
+    // and the last doubled (catmull-rom through every point).
+    void expectEveryStrand(const std::string& rib) {
+        const Curves curves = curvesIn(rib);
+        ASSERT_EQ(curves.vertexCounts.size(), groom.strandCount);
+        std::size_t vertex = 0;
+        std::size_t point = 0;
+        for (std::size_t strand = 0; strand < groom.strandCount; ++strand) {
+            const std::size_t n = groom.pointsOfStrand(static_cast<uint32_t>(strand));
+            ASSERT_EQ(curves.vertexCounts[strand], static_cast<int>(n + 2)) << "strand " << strand;
+            ASSERT_LE((vertex + n + 2) * 3, curves.points.size());
+            for (std::size_t i = 0; i < n; ++i)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(curves.points[(vertex + 1 + i) * 3 + c], groom.points[(point + i) * 3 + c])
+                        << "strand " << strand << " point " << i;
+            vertex += n + 2;
+            point += n;
+        }
+        EXPECT_EQ(curves.points.size(), vertex * 3);
+    }
+
+    std::string dynamicLoad() const {
+        return "WorldBegin\nProcedural \"DynamicLoad\" [\"corvaneDSO.dll\" \"" + hairFile +
+               "\"] [-100 100 -100 100 -100 100]\nWorldEnd\n";
+    }
+
+    std::string folder;
+    std::string hairFile;
+    std::string errors;
+    hair::HairData groom;
+};
+
+TEST_F(RibExpand, DynamicLoadOfTheHairProceduralGivesEveryCurveAndPoint) {
+    const std::string in = save("scene.rib", dynamicLoad());
+    for (const char* options : {"", "--binary", "--gzip", "--binary --gzip"}) {
+        const std::string out = folder + "/expanded.rib";
+        ASSERT_EQ(expand(in, out, options), 0) << options << ": " << errors;
+        EXPECT_EQ(errors, "") << options;
+        expectEveryStrand(out);
+        EXPECT_EQ(readFile(out).find("Procedural"), std::string::npos) << options;
+    }
+}
+
+TEST_F(RibExpand, DelayedReadArchiveOfARibFileThatHoldsTheProcedural) {
+    const std::string archive = save("hair.rib", dynamicLoad());
+    const std::string in =
+        save("scene.rib", "Procedural \"DelayedReadArchive\" [\"" + archive + "\"] [-100 100 -100 100 -100 100]\n");
+    const std::string out = folder + "/expanded.rib";
+    ASSERT_EQ(expand(in, out), 0) << errors;
+    EXPECT_EQ(errors, "");
+    expectEveryStrand(out);
+}
+
+TEST_F(RibExpand, RunProgramThatAnswersWithTheProcedural) {
+    const std::string in = save("scene.rib", std::string("Procedural \"RunProgram\" [\"") + GROOM_PROGRAM + "\" \"" +
+                                                 hairFile + "\"] [-100 100 -100 100 -100 100]\n");
+    const std::string out = folder + "/expanded.rib";
+    ASSERT_EQ(expand(in, out), 0) << errors;
+    EXPECT_EQ(errors, "");
+    expectEveryStrand(out);
+}
+
+TEST_F(RibExpand, StandardStreamsServeForDashOrNothing) {
+    const std::string in = save("scene.rib", dynamicLoad());
+    const std::string byName = folder + "/by-name.rib";
+    ASSERT_EQ(expand(in, byName), 0) << errors;
+    ASSERT_EQ(run(std::string("'") + RIBEXPAND + "' - - < '" + in + "' > '" + folder + "/dash.rib'"), 0) << errors;
+    ASSERT_EQ(run(std::string("'") + RIBEXPAND + "' < '" + in + "' > '" + folder + "/nothing.rib'"), 0) << errors;
+    EXPECT_EQ(readFile(folder + "/dash.rib"), readFile(byName));
+    EXPECT_EQ(readFile(folder + "/nothing.rib"), readFile(byName));
+}
+
+TEST_F(RibExpand, FailuresAreReportedWithAFailureStatus) {
+    const std::string bad = save("bad.rib",
+                                 "WorldBegin\nSphere 1 2\nProcedural \"DynamicLoad\" [\"NoSuchLibrary.dll\" "
+                                 "\"x\"] [0 1 0 1 0 1]\nWorldEnd\n");
+    const std::string out = folder + "/out.rib";
+    EXPECT_NE(expand(bad, out), 0);
+    EXPECT_NE(errors.find(bad + ":2: Sphere: expects a number as argument 3, found nothing\n"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("DynamicLoad \"NoSuchLibrary.dll\": cannot load it"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("ribexpand: 2 problem(s) reading \"" + bad + "\"\n"), std::string::npos) << errors;
+    // What could be read is still written, well-formed.
+    EXPECT_NE(readFile(out).find("WorldBegin\nWorldEnd\n"), std::string::npos);
+
+    EXPECT_NE(expand(folder + "/missing.rib", out), 0);
+    EXPECT_NE(errors.find("cannot open"), std::string::npos) << errors;
+    EXPECT_NE(expand(bad, folder + "/no/such/folder/out.rib"), 0);
+    EXPECT_NE(errors.find("ribexpand: cannot write"), std::string::npos) << errors;
+    EXPECT_NE(expand(bad, bad), 0);
+    EXPECT_NE(errors.find("would overwrite the input"), std::string::npos) << errors;
+    EXPECT_NE(expand(bad, out, "--fast"), 0);
+    EXPECT_NE(errors.find("unknown option \"--fast\""), std::string::npos) << errors;
+}
+
+}  // namespace
