@@ -84,7 +84,8 @@ float readBack(const std::string& text) {
     return value;
 }
 
-void expectSameBits(const std::vector<std::string>& written, const std::vector<float>& expected, const char* what) {
+template <typename Floats>
+void expectSameBits(const std::vector<std::string>& written, const Floats& expected, const char* what) {
     ASSERT_EQ(written.size(), expected.size()) << what;
     for (size_t i = 0; i < expected.size(); ++i) {
         const float value = readBack(written[i]);

@@ -3,9 +3,35 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace hair {
+
+// Leaves new elements uninitialised: the arrays are filled from the file straight
+// after they are sized, and zeroing tens of megabytes first would cost a pass over
+// memory for nothing.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+    template <typename U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+template <typename T>
+using HairArray = std::vector<T, UninitialisedAllocator<T>>;
 
 // Bits of the header's array field, in the order the arrays follow the header.
 enum HairArrays : uint32_t {
@@ -29,11 +55,11 @@ struct HairData {
 
     // Each array is empty unless its bit is set; the per-point ones hold pointCount
     // entries (times three for points and colour).
-    std::vector<uint16_t> segments;
-    std::vector<float> points;
-    std::vector<float> thickness;
-    std::vector<float> transparency;
-    std::vector<float> color;
+    HairArray<uint16_t> segments;
+    HairArray<float> points;
+    HairArray<float> thickness;
+    HairArray<float> transparency;
+    HairArray<float> color;
 
     bool has(HairArrays array) const { return (arrays & array) != 0; }
     // A strand of k segments has k + 1 points.

@@ -28,14 +28,14 @@ bool fail(std::string& error, const std::string& why) {
 }
 
 template <typename T>
-bool readArray(std::FILE* file, std::vector<T>& array, uint64_t count) {
+bool readArray(std::FILE* file, HairArray<T>& array, uint64_t count) {
     array.resize(count);
     if (count != 0 && std::fread(array.data(), sizeof(T), count, file) != count) return false;
     swapToHostOrder(array.data(), count, sizeof(T));
     return true;
 }
 
-bool allFinite(const std::vector<float>& values) {
+bool allFinite(const HairArray<float>& values) {
     for (float v : values)
         if (!std::isfinite(v)) return false;
     return true;

@@ -16,10 +16,10 @@ struct FileCloser {
 };
 
 template <typename T>
-bool writeArray(std::FILE* file, const std::vector<T>& array) {
+bool writeArray(std::FILE* file, const HairArray<T>& array) {
     if (array.empty()) return true;
     if (kHostIsLittleEndian) return std::fwrite(array.data(), sizeof(T), array.size(), file) == array.size();
-    std::vector<T> swapped(array);
+    HairArray<T> swapped(array);
     swapToHostOrder(swapped.data(), swapped.size(), sizeof(T));
     return std::fwrite(swapped.data(), sizeof(T), swapped.size(), file) == swapped.size();
 }
