@@ -23,6 +23,9 @@ inline unsigned bytesFor(std::uint64_t value) {
     return value < 0x100 ? 1 : value < 0x10000 ? 2 : value < 0x1000000 ? 3 : 4;
 }
 
+// Takes a 64-bit count so that the test means the same where size_t has 32 bits.
+inline bool fitsFourBytes(std::uint64_t n) { return n <= 0xffffffffu; }
+
 inline char* putFloat(char* out, RtFloat value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, 4);
@@ -103,7 +106,7 @@ void BinaryEncoder::integers(const RtInt* values, std::size_t n) {
 }
 
 void BinaryEncoder::reals(const RtFloat* values, std::size_t n) {
-    if (static_cast<std::uint64_t>(n) > 0xffffffffu) {
+    if (!fitsFourBytes(n)) {
         // Beyond what a four-byte length can count: an array of single floats.
         sink_.put('[');
         for (std::size_t i = 0; i < n; ++i) real(values[i]);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ParameterCollector.h"
+#include "Report.h"
 #include "ri.h"
 
 using ri::ParameterCollector;
@@ -113,12 +114,18 @@ RtVoid RiReadArchive(RtToken name, RtVoid (*callback)(RtToken, char*, ...), ...)
 }
 
 RtVoid RiMotionBegin(RtInt n, ...) {
+    // More times than any motion needs is a caller's mistake, not a reason to read on.
+    constexpr RtInt kMaxTimes = 1024;
+    if (n > kMaxTimes) {
+        ri::report("RiMotionBegin", "%d times is more than the %d a motion block may have; ignored", n, kMaxTimes);
+        return;
+    }
     // The times travel as doubles through the variadic list.
     std::vector<RtFloat> times;
     va_list args;
     va_start(args, n);
-    for (RtInt i = 0; i < n && i < 1024; ++i) times.push_back(static_cast<RtFloat>(va_arg(args, double)));
+    for (RtInt i = 0; i < n; ++i) times.push_back(static_cast<RtFloat>(va_arg(args, double)));
     va_end(args);
-    RiMotionBeginV(n > 1024 ? 0 : n, times.empty() ? nullptr : times.data());
+    RiMotionBeginV(n, times.empty() ? nullptr : times.data());
 }
 }
