@@ -29,10 +29,14 @@ inline bool fitsFourBytes(std::uint64_t n) { return n <= 0xffffffffu; }
 inline char* putFloat(char* out, RtFloat value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, 4);
-    out[0] = static_cast<char>(bits >> 24);
-    out[1] = static_cast<char>(bits >> 16);
-    out[2] = static_cast<char>(bits >> 8);
-    out[3] = static_cast<char>(bits);
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    bits = __builtin_bswap32(bits);  // one instruction where the compiler would not merge the bytes
+#else
+    const unsigned char be[4] = {static_cast<unsigned char>(bits >> 24), static_cast<unsigned char>(bits >> 16),
+                                 static_cast<unsigned char>(bits >> 8), static_cast<unsigned char>(bits)};
+    std::memcpy(&bits, be, 4);
+#endif
+    std::memcpy(out, &bits, 4);
     return out + 4;
 }
 }  // namespace
