@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class EndToEndTest : public ::testing::Test {
+class RibGenHostEndToEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
         bin = fs::current_path().string();
@@ -52,7 +52,7 @@ std::vector<HairProcedural> hairProcedurals(const std::string& rib) {
     return found;
 }
 
-TEST_F(EndToEndTest, AHairNodeBecomesADynamicLoadProceduralOfItsHairFile) {
+TEST_F(RibGenHostEndToEndTest, AHairNodeBecomesADynamicLoadProceduralOfItsHairFile) {
     const ToolRun run =
         host("corvaneRibGen.so", {"--node",   "hairShape1", "--frame", "3",
                                   "--pass",   "shadow",     "--arg",   "string FileName=" + dir + "/node<1>.hair",
@@ -87,7 +87,7 @@ TEST_F(EndToEndTest, AHairNodeBecomesADynamicLoadProceduralOfItsHairFile) {
         << run.err;
 }
 
-TEST_F(EndToEndTest, TheSameNodeAlwaysGetsTheSameHairAndAnotherNodeOther) {
+TEST_F(RibGenHostEndToEndTest, TheSameNodeAlwaysGetsTheSameHairAndAnotherNodeOther) {
     auto hairOf = [&](const char* node, const char* file) {
         const ToolRun run = host("corvaneRibGen.so", {"--node", node, "--arg", "string FileName=" + dir + "/" + file});
         EXPECT_EQ(run.status, 0) << run.err;
@@ -99,7 +99,7 @@ TEST_F(EndToEndTest, TheSameNodeAlwaysGetsTheSameHairAndAnotherNodeOther) {
     EXPECT_NE(hairOf("hairShape2", "c.hair"), first);
 }
 
-TEST_F(EndToEndTest, TheHairGeneratorSaysWhereItWasLoadedFrom) {
+TEST_F(RibGenHostEndToEndTest, TheHairGeneratorSaysWhereItWasLoadedFrom) {
     const ToolRun run = host("corvaneRibGen.so", {});
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
               fs::canonical(bin + "/corvaneRibGen.so").string() + " build 93(28/06/2009) version 0.0.93\n");
@@ -108,7 +108,7 @@ TEST_F(EndToEndTest, TheHairGeneratorSaysWhereItWasLoadedFrom) {
     EXPECT_EQ(run.status, 1);
 }
 
-TEST_F(EndToEndTest, ACacheNodeIsWrittenIntoTheStreamAndItsFinalNameComesBack) {
+TEST_F(RibGenHostEndToEndTest, ACacheNodeIsWrittenIntoTheStreamAndItsFinalNameComesBack) {
     const ToolRun run =
         host("mirrelRibGen.so",
              {"--node", "cacheShape1", "--frame", "12", "--motion-blur", "--shutter", "0", "0.5", "--subframe-motion",
@@ -128,7 +128,7 @@ TEST_F(EndToEndTest, ACacheNodeIsWrittenIntoTheStreamAndItsFinalNameComesBack) {
     EXPECT_NE(text.find("Attribute \"identifier\" \"string name\" [\"cacheShape1\"]"), std::string::npos);
 }
 
-TEST_F(EndToEndTest, ACacheNodeWithoutBlurHasOneSampleAndRaysSeeIt) {
+TEST_F(RibGenHostEndToEndTest, ACacheNodeWithoutBlurHasOneSampleAndRaysSeeIt) {
     const ToolRun run = host("mirrelRibGen.so", {"--node", "cacheShape1", "--arg",
                                                  "string FileName=" + dir + "/cache.rib", "--arg", "float RayTrace=1"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -140,7 +140,7 @@ TEST_F(EndToEndTest, ACacheNodeWithoutBlurHasOneSampleAndRaysSeeIt) {
     EXPECT_NE(text.find("PointsPolygons"), std::string::npos);
 }
 
-TEST_F(EndToEndTest, EveryGenerationPrintsItsResultAndOnlyTheLastDecides) {
+TEST_F(RibGenHostEndToEndTest, EveryGenerationPrintsItsResultAndOnlyTheLastDecides) {
     struct Case {
         const char* what;
         const char* plugin;
@@ -185,7 +185,7 @@ TEST_F(EndToEndTest, EveryGenerationPrintsItsResultAndOnlyTheLastDecides) {
     }
 }
 
-TEST_F(EndToEndTest, ABadCommandLineOrLibraryStopsBeforeAnyGeneration) {
+TEST_F(RibGenHostEndToEndTest, ABadCommandLineOrLibraryStopsBeforeAnyGeneration) {
     const std::vector<std::vector<std::string>> runs = {
         {bin + "/corvaneRibGen.so", dir + "/out.rib", "--pass", "beauty"},
         {bin + "/noSuchGenerator.so", dir + "/out.rib"},
