@@ -1,6 +1,7 @@
 #include <climits>
 
 #include "ShaperTestSupport.h"
+#include "StoredShape.h"
 #include "platform/hairsystem/ParameterTable.h"
 #include "shaper/host/AttributeKind.h"
 
@@ -38,7 +39,7 @@ TEST_F(CreateShapeTest, ScalesByTheLargestAbsoluteHeight) {
     expectNear(prototype.points[1], {0.1f, 0.75f, -1.5f});
     expectNear(prototype.points[2], {0, 0, 0});
     expectBound(created.bound, 1.5f);
-    EXPECT_EQ(static_cast<ZoHairDeformer::Shape*>(created.shape.get())->length, 1.0f);
+    EXPECT_EQ(storedShapeOf(library->deformer(), created.shape.get()).length, 1.0f);
 }
 
 TEST_F(CreateShapeTest, BoundCoversTheWidestCoordinateNotJustTheHeight) {
@@ -57,34 +58,36 @@ TEST_F(CreateShapeTest, DeclaresItsParametersInOrder) {
     Created created;
     create(created, prototype);
     ASSERT_TRUE(created.shape);
-    auto* shape = static_cast<ZoHairDeformer::Shape*>(created.shape.get());
 
     ASSERT_EQ(created.parameters.intParameters().size(), 1u);
     const ParameterTable::IntParameter& tolerance = created.parameters.intParameters()[0];
     EXPECT_EQ(tolerance.name, "tolerance");
-    EXPECT_EQ(tolerance.target, &shape->tolerance);
     EXPECT_EQ(tolerance.defaultValue, 10);
     EXPECT_EQ(tolerance.lowest, 2);
     EXPECT_EQ(tolerance.highest, 20);
+    // The address handed over is the shape's own: what the host writes there is what
+    // the shape holds.
+    created.parameters.setInt("tolerance", 13);
+    const StoredShape stored = storedShapeOf(library->deformer(), created.shape.get());
+    EXPECT_EQ(stored.tolerance, 13);
 
     struct Expected {
         const char* name;
         int32_t kind;
         const char* defaultString;
-        const AttributeHandle* field;
     };
     const Expected expected[] = {
-        {"transforms", AttributeKind::kMatrixList, "0 0 0", &shape->transforms},
-        {"parameters", AttributeKind::kFloatList, "0 0 0", &shape->parameters},
-        {"polar", AttributeKind::kFloat, "0 0 1", &shape->polar},
-        {"twist", AttributeKind::kFloat, "0 0 2", &shape->twist},
-        {"inclination", AttributeKind::kFloat, "0 0 1", &shape->inclination},
-        {"baseCurl", AttributeKind::kFloat, "0.5 0 1", &shape->baseCurl},
-        {"tipCurl", AttributeKind::kFloat, "0.5 0 1", &shape->tipCurl},
-        {"baseWidth", AttributeKind::kFloat, "1 0 1", &shape->baseWidth},
-        {"tipWidth", AttributeKind::kFloat, "1 0 1", &shape->tipWidth},
-        {"U", AttributeKind::kFloat, "0 0 1", &shape->surfaceU},
-        {"V", AttributeKind::kFloat, "0 0 1", &shape->surfaceV},
+        {"transforms", AttributeKind::kMatrixList, "0 0 0"},
+        {"parameters", AttributeKind::kFloatList, "0 0 0"},
+        {"polar", AttributeKind::kFloat, "0 0 1"},
+        {"twist", AttributeKind::kFloat, "0 0 2"},
+        {"inclination", AttributeKind::kFloat, "0 0 1"},
+        {"baseCurl", AttributeKind::kFloat, "0.5 0 1"},
+        {"tipCurl", AttributeKind::kFloat, "0.5 0 1"},
+        {"baseWidth", AttributeKind::kFloat, "1 0 1"},
+        {"tipWidth", AttributeKind::kFloat, "1 0 1"},
+        {"U", AttributeKind::kFloat, "0 0 1"},
+        {"V", AttributeKind::kFloat, "0 0 1"},
     };
     const auto& declared = created.parameters.attributes();
     ASSERT_EQ(declared.size(), std::size(expected));
@@ -92,13 +95,12 @@ TEST_F(CreateShapeTest, DeclaresItsParametersInOrder) {
         EXPECT_EQ(declared[i].handle.name, expected[i].name);
         EXPECT_EQ(declared[i].kind, expected[i].kind) << expected[i].name;
         EXPECT_EQ(declared[i].defaultString, expected[i].defaultString) << expected[i].name;
-        // The shape keeps exactly the handle the host returned.
-        EXPECT_EQ(expected[i].field->name, expected[i].name);
-        EXPECT_EQ(expected[i].field->index, declared[i].handle.index);
-        EXPECT_EQ(expected[i].field->extra, declared[i].handle.extra);
+        // The shape keeps exactly the handle the host returned (the stream lists the
+        // parameters in the order they are declared).
+        EXPECT_TRUE(sameHandle(stored.handles[i], declared[i].handle)) << expected[i].name;
     }
-    EXPECT_EQ(shape->pointAttribute.name, "P");
-    EXPECT_EQ(shape->normalAttribute.name, "N");
+    EXPECT_TRUE(sameHandle(stored.handles[11], prototype.findAttribute("P", AttributeKind::kGeometryVector)));
+    EXPECT_TRUE(sameHandle(stored.handles[12], prototype.findAttribute("N", AttributeKind::kGeometryVector)));
 }
 
 // Stands for a host whose prototype claims points but hands out no point data.

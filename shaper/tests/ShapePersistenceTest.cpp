@@ -4,15 +4,14 @@
 #include <cstring>
 
 #include "ShaperTestSupport.h"
+#include "StoredShape.h"
 #include "platform/hairsystem/ByteBufferStream.h"
 #include "platform/hairsystem/ParameterTable.h"
-#include "shaper/ZoHairDeformer.h"
 
 namespace {
 
 using hairsystem::ByteBufferStream;
 using hairsystem::ShapePtr;
-using Shape = ZoHairDeformer::Shape;
 
 // Writes the stream layout independently of the plug-in.
 struct StreamBuilder {
@@ -35,17 +34,11 @@ struct StreamBuilder {
     }
 };
 
-std::vector<const AttributeHandle*> handlesInStreamOrder(const Shape& s) {
-    return {&s.transforms, &s.parameters, &s.polar,    &s.twist,    &s.inclination,    &s.baseCurl,       &s.tipCurl,
-            &s.baseWidth,  &s.tipWidth,   &s.surfaceU, &s.surfaceV, &s.pointAttribute, &s.normalAttribute};
-}
-
 class ShapePersistenceTest : public ShaperTest {
   protected:
     // A shape made by createShape from a prototype with face-vertex normals, so that
     // every handle has a name and the normal handle a detail other than its default.
     ShapePtr createdShape(int32_t tolerance) {
-        hairsystem::PrototypeMesh prototype;
         prototype.points = {{0, 2, 0}};
         prototype.normals = {{0, 1, 0}};
         prototype.faceVertexPoints = {0};
@@ -68,6 +61,7 @@ class ShapePersistenceTest : public ShaperTest {
     }
 
     hairsystem::ParameterTable parameters;
+    hairsystem::PrototypeMesh prototype;
 };
 
 TEST_F(ShapePersistenceTest, ShapeWithoutNamesTakes216Bytes) {
@@ -81,17 +75,21 @@ TEST_F(ShapePersistenceTest, ShapeWithoutNamesTakes216Bytes) {
 TEST_F(ShapePersistenceTest, CreatedShapeIsWrittenInTheFixedLayout) {
     ShapePtr shape = createdShape(7);
     ASSERT_TRUE(shape);
+    // Built from what the host handed out: declared parameters, then "P" and "N".
+    std::vector<AttributeHandle> handles;
+    for (const auto& declared : parameters.attributes()) handles.push_back(declared.handle);
+    handles.push_back(prototype.findAttribute("P", 4));
+    handles.push_back(prototype.findAttribute("N", 4));
     StreamBuilder expected;
     expected.put(int32_t{7}).put(1.0f);
-    for (const AttributeHandle* h : handlesInStreamOrder(*static_cast<Shape*>(shape.get())))
-        expected.handle(h->index, h->name, h->extra, h->detail);
+    std::string names;
+    for (const AttributeHandle& h : handles) {
+        expected.handle(h.index, h.name, h.extra, h.detail);
+        names += h.name + " ";
+    }
+    EXPECT_EQ(names, "transforms parameters polar twist inclination baseCurl tipCurl baseWidth tipWidth U V P N ");
     const std::vector<uint8_t> stored = save(shape.get());
     EXPECT_EQ(stored, expected.bytes);
-
-    // The handles' names, in stream order, as the hair system named them.
-    std::string names;
-    for (const AttributeHandle* h : handlesInStreamOrder(*static_cast<Shape*>(shape.get()))) names += h->name + " ";
-    EXPECT_EQ(names, "transforms parameters polar twist inclination baseCurl tipCurl baseWidth tipWidth U V P N ");
     EXPECT_EQ(stored.size(), 216u + names.size() - 13);
 }
 
@@ -102,19 +100,13 @@ TEST_F(ShapePersistenceTest, LoadingRestoresEveryField) {
     int unrelated = 0;
     ShapePtr loaded = load(save(original.get()), &unrelated);
     ASSERT_TRUE(loaded);
-    const auto& a = *static_cast<Shape*>(original.get());
-    const auto& b = *static_cast<Shape*>(loaded.get());
+    const StoredShape a = storedShapeOf(library->deformer(), original.get());
+    const StoredShape b = storedShapeOf(library->deformer(), loaded.get());
     EXPECT_EQ(b.tolerance, 13);
     EXPECT_EQ(b.length, 1.0f);
-    const auto from = handlesInStreamOrder(a);
-    const auto to = handlesInStreamOrder(b);
-    for (size_t i = 0; i < from.size(); ++i) {
-        EXPECT_EQ(to[i]->index, from[i]->index);
-        EXPECT_EQ(to[i]->detail, from[i]->detail);
-        EXPECT_EQ(to[i]->extra, from[i]->extra);
-        EXPECT_EQ(to[i]->name, from[i]->name);
-    }
-    EXPECT_EQ(b.normalAttribute.detail, AttributeHandle::kPerFaceVertex);
+    ASSERT_EQ(b.handles.size(), a.handles.size());
+    for (size_t i = 0; i < a.handles.size(); ++i) EXPECT_TRUE(sameHandle(b.handles[i], a.handles[i])) << i;
+    EXPECT_EQ(b.handles[12].detail, AttributeHandle::kPerFaceVertex);
 
     // A loaded shape bends strands exactly as the one it was saved from.
     hairsystem::StrandValues values = neutralValues();
@@ -135,11 +127,11 @@ TEST_F(ShapePersistenceTest, NameLengthOfZeroOrBelowReadsAnEmptyName) {
     ShapePtr shape(library->deformer().loadShape(&stream, nullptr));
     ASSERT_TRUE(shape);
     EXPECT_EQ(stream.position(), stored.bytes.size());  // no character bytes consumed
-    const auto& loaded = *static_cast<Shape*>(shape.get());
-    EXPECT_EQ(loaded.transforms.index, 3);
-    EXPECT_EQ(loaded.transforms.name, "");
-    EXPECT_EQ(loaded.transforms.extra, 8);
-    EXPECT_EQ(loaded.transforms.detail, 2);
+    const StoredShape loaded = storedShapeOf(library->deformer(), shape.get());
+    EXPECT_EQ(loaded.handles[0].index, 3);
+    EXPECT_EQ(loaded.handles[0].name, "");
+    EXPECT_EQ(loaded.handles[0].extra, 8);
+    EXPECT_EQ(loaded.handles[0].detail, 2);
     EXPECT_EQ(loaded.length, 0.5f);
 }
 

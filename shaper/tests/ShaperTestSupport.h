@@ -11,7 +11,6 @@
 
 #include "platform/hairsystem/PrototypeShape.h"
 #include "platform/hairsystem/ShaperLibrary.h"
-#include "shaper/ZoHairDeformer.h"
 
 inline void expectNear(const Vec3f& actual, const Vec3f& expected, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
