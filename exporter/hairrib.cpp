@@ -16,6 +16,16 @@ void setRibOption(IPrman* ri, const char* token, const char* value) {
     ri->Option(name, &tokenText[0], static_cast<RtPointer>(&valuePointer), RI_NULL);
 }
 
+// The interface has no way to report that Begin could not open its file, so the file
+// is tried first: a run that writes nothing must not end as a success. "-" is a RIB
+// writer's name for standard output, which needs no trying.
+bool canWrite(const std::string& output) {
+    if (output == "-") return true;
+    std::FILE* file = std::fopen(output.c_str(), "ab");
+    if (file == nullptr) return false;
+    return std::fclose(file) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +54,10 @@ int main(int argc, char** argv) {
     if (ri == nullptr) {
         std::fprintf(stderr, "Dez: %s gave no interface\n", bridge.moduleName.c_str());
         return -1;
+    }
+    if (!canWrite(output)) {
+        std::fprintf(stderr, "Dez: Cannot write %s\n", output.c_str());
+        return 1;
     }
     // Chunks that GenRIB hands over as procedurals land in the file at once.
     ri->expandProcedurals = true;
