@@ -161,20 +161,31 @@ void RibTokenizer::skipComment(Token& token) {
 // make the tokenizer wait for more input.
 void RibTokenizer::readNumber(Token& token) {
     char text[kMaxWordLength];
+    const char* first = text;
     std::size_t length = 0;
     bool integral = true;
-    for (int c = peek(); c >= 0 && isNumberChar(c); c = peek()) {
-        if (length == kMaxWordLength) {
-            while (isNumberChar(peek())) ++position_;
-            setError(token, "number too long");
-            return;
+    if (end_ - position_ > kMaxWordLength) {
+        // Most numbers lie whole in the buffer: parsed where they are, no copy.
+        first = reinterpret_cast<const char*>(buffer_.data() + position_);
+        while (length < kMaxWordLength && isNumberChar(first[length])) {
+            const char c = first[length++];
+            if (c == '.' || c == 'e' || c == 'E') integral = false;
         }
-        if (c == '.' || c == 'e' || c == 'E') integral = false;
-        text[length++] = static_cast<char>(c);
-        ++position_;
+        position_ += length;
+    } else {
+        for (int c = peek(); c >= 0 && isNumberChar(c) && length < kMaxWordLength; c = peek()) {
+            if (c == '.' || c == 'e' || c == 'E') integral = false;
+            text[length++] = static_cast<char>(c);
+            ++position_;
+        }
     }
-    const char* first = text;
-    const char* last = text + length;
+    if (length == kMaxWordLength) {
+        while (isNumberChar(peek())) ++position_;
+        setError(token, "number too long");
+        return;
+    }
+    const char* start = first;
+    const char* last = first + length;
     // from_chars takes no leading '+'; RIB writers may.
     if (first < last && *first == '+') ++first;
     if (integral) {
@@ -191,9 +202,9 @@ void RibTokenizer::readNumber(Token& token) {
     float value = 0;
     const auto [end, error] = std::from_chars(first, last, value);
     if (error == std::errc::result_out_of_range) {
-        setError(token, "number " + std::string(text, length) + " is out of range");
+        setError(token, "number " + std::string(start, length) + " is out of range");
     } else if (error != std::errc() || end != last) {
-        setError(token, "malformed number " + std::string(text, length));
+        setError(token, "malformed number " + std::string(start, length));
     } else {
         token.kind = TokenKind::Real;
         token.real = value;
