@@ -9,6 +9,12 @@
 #if RI_BRIDGE_FORWARDS_RXOPTION
 #include "rx.h"
 #endif
+#if RI_BRIDGE_HAS_SHADER_INFO
+#include "ISlo.h"
+#endif
+#if RI_BRIDGE_HAS_POINT_CLOUD
+#include "IPointCloud.h"
+#endif
 
 #include <type_traits>
 
@@ -306,11 +312,77 @@ class Prman_Impl final : public IPrman {
     RtInt level;
 };
 
+#if RI_BRIDGE_HAS_SHADER_INFO
+// Whatever shader is open is the renderer library's state; this object keeps none.
+class Slo_Impl final : public ISlo {
+  public:
+    int SetPath(const char* path) override { return Slo_SetPath(path); }
+    const char* GetPath() override { return Slo_GetPath(); }
+    int SetShader(const char* name) override { return Slo_SetShader(name); }
+    const char* GetName() override { return Slo_GetName(); }
+    int GetType() override { return Slo_GetType(); }
+    int GetNArgs() override { return Slo_GetNArgs(); }
+    SloArg* GetArgByName(const char* name) override { return Slo_GetArgByName(name); }
+    SloArg* GetArgById(int id) override { return Slo_GetArgById(id); }
+    SloArg* GetArrayArgElement(SloArg* arrayArg, int index) override { return Slo_GetArrayArgElement(arrayArg, index); }
+    void EndShader() override { Slo_EndShader(); }
+    const char* TypetoStr(int type) override { return Slo_TypetoStr(type); }
+    const char* StortoStr(int storage) override { return Slo_StortoStr(storage); }
+    const char* DetailtoStr(int detail) override { return Slo_DetailtoStr(detail); }
+};
+#endif
+
+#if RI_BRIDGE_HAS_POINT_CLOUD
+// Live clouds are handles of the renderer library, passed in and out by the caller.
+class IPointCloud_impl final : public IPointCloud {
+  public:
+    PtcPointCloud CreatePointCloudFile(const char* filename, int nvars, const char* const* types,
+                                       const char* const* names, const float* world2eye, const float* world2ndc,
+                                       const float* format) override {
+        return PtcCreatePointCloudFile(filename, nvars, types, names, world2eye, world2ndc, format);
+    }
+    int WriteDataPoint(PtcPointCloud cloud, const float* point, const float* normal, float radius,
+                       const float* data) override {
+        return PtcWriteDataPoint(cloud, point, normal, radius, data);
+    }
+    int FinishPointCloudFile(PtcPointCloud cloud) override { return PtcFinishPointCloudFile(cloud); }
+    PtcPointCloud OpenPointCloudFile(const char* filename, int* nvars, const char*** types,
+                                     const char*** names) override {
+        return PtcOpenPointCloudFile(filename, nvars, types, names);
+    }
+    PtcPointCloud SafeOpenPointCloudFile(const char* filename) override { return PtcSafeOpenPointCloudFile(filename); }
+    int GetPointCloudInfo(PtcPointCloud cloud, const char* request, void* result) override {
+        return PtcGetPointCloudInfo(cloud, request, result);
+    }
+    int ReadDataPoint(PtcPointCloud cloud, float* point, float* normal, float* radius, float* data) override {
+        return PtcReadDataPoint(cloud, point, normal, radius, data);
+    }
+    void ClosePointCloudFile(PtcPointCloud cloud) override { PtcClosePointCloudFile(cloud); }
+};
+#endif
+
 // Nothing runs when the library is unloaded: the objects hold no resources.
 static_assert(std::is_trivially_destructible_v<Prman_Impl>);
 
+// In this order: the renderer object first, then shader info, then point clouds.
 Prman_Impl prman;
+#if RI_BRIDGE_HAS_SHADER_INFO
+Slo_Impl slo;
+#endif
+#if RI_BRIDGE_HAS_POINT_CLOUD
+IPointCloud_impl pointCloud;
+#endif
 
 }  // namespace
 
 HAIR_EXPORT IPrman* getIPrman() { return &prman; }
+
+#if RI_BRIDGE_HAS_SHADER_INFO
+HAIR_EXPORT ISlo* getISlo() { return &slo; }
+#endif
+
+#if RI_BRIDGE_HAS_POINT_CLOUD
+// Shaped like the two exports but deliberately not exported: the library offers no way
+// to reach its point-cloud object from outside.
+extern "C" IPointCloud* getIPointCloud() { return &pointCloud; }
+#endif

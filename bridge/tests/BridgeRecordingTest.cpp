@@ -441,7 +441,17 @@ TEST_F(RecordedCalls, ProceduralGoesToTheRendererWhenNotExpanded) {
         (Call{"RiProcedural", {p(&expansion), p(bound), recording::address(subdivide), recording::address(release)}}));
 }
 
-#if !defined(IPRMAN_WITHOUT_RXOPTION) && !RI_BRIDGE_FORWARDS_RXOPTION
+#if RI_BRIDGE_FORWARDS_RXOPTION
+TEST_F(RecordedCalls, RxOptionReachesThePluginOnceAndReturnsItsResult) {
+    char option[] = "user:shadingrate";
+    float result = 0.f;
+    RxInfoType_t resultType = RxInfoFloat;
+    int resultCount = 0;
+    EXPECT_EQ(prman->RxOption(option, &result, 3, &resultType, &resultCount), recording::intResult());
+    const std::vector<Call> expected = {{"RxOption", {p(option), p(&result), 3, p(&resultType), p(&resultCount)}}};
+    EXPECT_EQ(recording::calls(), expected);
+}
+#elif !defined(IPRMAN_WITHOUT_RXOPTION)
 TEST_F(RecordedCalls, RxOptionDoesNothing) {
     char option[] = "user:shadingrate";
     float result = 42.f;

@@ -2,11 +2,10 @@
 // sit in its fixed slot. Built twice, with and without RxOption, as the bridges are.
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <cstring>
 #include <type_traits>
 
 #include "IPrman.h"
+#include "SlotOf.h"
 
 namespace {
 
@@ -19,23 +18,6 @@ static_assert(sizeof(RtBound) == 6 * sizeof(RtFloat));
 static_assert(sizeof(Matrix4x4) == sizeof(RtMatrix) && std::is_standard_layout_v<Matrix4x4>);
 static_assert(sizeof(bool) == 1);
 static_assert(!std::has_virtual_destructor_v<IPrman>);
-
-// The table slot a pointer to a virtual member names. In the Itanium C++ ABI that such
-// pointers follow here, the first word holds 1 + the byte offset of the table entry.
-template <class Member>
-std::ptrdiff_t slotOf(Member member) {
-    static_assert(sizeof(Member) == 2 * sizeof(std::ptrdiff_t));
-    std::ptrdiff_t words[2];
-    std::memcpy(words, &member, sizeof words);
-    if (words[0] % static_cast<std::ptrdiff_t>(sizeof(void*)) != 1) return -1;  // not virtual
-    return (words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
-}
-
-struct Slot {
-    const char* operation;
-    std::ptrdiff_t expected;
-    std::ptrdiff_t actual;
-};
 
 #define SLOT(operation, slot) \
     Slot { #operation, slot, slotOf(&IPrman::operation) }

@@ -74,6 +74,19 @@ const std::vector<Call>& calls() { return record(); }
 void clear() { record().clear(); }
 
 RtLightHandle lightHandle() { return &lightCount; }
+int intResult() { return -41; }
+const char* textResult() {
+    static const char text[] = "recorded text";
+    return text;
+}
+SloArg* argResult() {
+    static SloArg arg{};
+    return &arg;
+}
+PtcPointCloud cloudResult() {
+    static int cloud;
+    return reinterpret_cast<PtcPointCloud>(&cloud);
+}
 
 Parameters counted(RtInt n, RtToken tokens[], RtPointer values[]) {
     Parameters p;
@@ -317,5 +330,93 @@ RtVoid RiArchiveRecord(RtToken type, const char* format, ...) {
     va_end(args);
     add("RiArchiveRecord", {ptr(type), recording::Text{text}});
 }
+
+int RxOption(const char* name, void* result, int resultsize, RxInfoType_t* resulttype, int* resultcount) {
+    add("RxOption", {ptr(name), ptr(result), resultsize, ptr(resulttype), ptr(resultcount)});
+    return recording::intResult();
+}
+
+int Slo_SetPath(const char* path) {
+    add("Slo_SetPath", {ptr(path)});
+    return recording::intResult();
+}
+const char* Slo_GetPath(void) {
+    add("Slo_GetPath");
+    return recording::textResult();
+}
+int Slo_SetShader(const char* name) {
+    add("Slo_SetShader", {ptr(name)});
+    return recording::intResult();
+}
+const char* Slo_GetName(void) {
+    add("Slo_GetName");
+    return recording::textResult();
+}
+int Slo_GetType(void) {
+    add("Slo_GetType");
+    return recording::intResult();
+}
+int Slo_GetNArgs(void) {
+    add("Slo_GetNArgs");
+    return recording::intResult();
+}
+SloArg* Slo_GetArgByName(const char* name) {
+    add("Slo_GetArgByName", {ptr(name)});
+    return recording::argResult();
+}
+SloArg* Slo_GetArgById(int id) {
+    add("Slo_GetArgById", {id});
+    return recording::argResult();
+}
+SloArg* Slo_GetArrayArgElement(SloArg* arrayArg, int index) {
+    add("Slo_GetArrayArgElement", {ptr(arrayArg), index});
+    return recording::argResult();
+}
+void Slo_EndShader(void) { add("Slo_EndShader"); }
+const char* Slo_TypetoStr(int type) {
+    add("Slo_TypetoStr", {type});
+    return recording::textResult();
+}
+const char* Slo_StortoStr(int storage) {
+    add("Slo_StortoStr", {storage});
+    return recording::textResult();
+}
+const char* Slo_DetailtoStr(int detail) {
+    add("Slo_DetailtoStr", {detail});
+    return recording::textResult();
+}
+
+PtcPointCloud PtcCreatePointCloudFile(const char* filename, int nvars, const char* const* types,
+                                      const char* const* names, const float* world2eye, const float* world2ndc,
+                                      const float* format) {
+    add("PtcCreatePointCloudFile",
+        {ptr(filename), nvars, ptr(types), ptr(names), ptr(world2eye), ptr(world2ndc), ptr(format)});
+    return recording::cloudResult();
+}
+int PtcWriteDataPoint(PtcPointCloud cloud, const float* point, const float* normal, float radius, const float* data) {
+    add("PtcWriteDataPoint", {ptr(cloud), ptr(point), ptr(normal), radius, ptr(data)});
+    return recording::intResult();
+}
+int PtcFinishPointCloudFile(PtcPointCloud cloud) {
+    add("PtcFinishPointCloudFile", {ptr(cloud)});
+    return recording::intResult();
+}
+PtcPointCloud PtcOpenPointCloudFile(const char* filename, int* nvars, const char*** types, const char*** names) {
+    add("PtcOpenPointCloudFile", {ptr(filename), ptr(nvars), ptr(types), ptr(names)});
+    return recording::cloudResult();
+}
+PtcPointCloud PtcSafeOpenPointCloudFile(const char* filename) {
+    add("PtcSafeOpenPointCloudFile", {ptr(filename)});
+    return recording::cloudResult();
+}
+int PtcGetPointCloudInfo(PtcPointCloud cloud, const char* request, void* result) {
+    add("PtcGetPointCloudInfo", {ptr(cloud), ptr(request), ptr(result)});
+    return recording::intResult();
+}
+int PtcReadDataPoint(PtcPointCloud cloud, float* point, float* normal, float* radius, float* data) {
+    add("PtcReadDataPoint", {ptr(cloud), ptr(point), ptr(normal), ptr(radius), ptr(data)});
+    return recording::intResult();
+}
+void PtcClosePointCloudFile(PtcPointCloud cloud) { add("PtcClosePointCloudFile", {ptr(cloud)}); }
 
 }  // extern "C"

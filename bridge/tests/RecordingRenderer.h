@@ -9,7 +9,10 @@
 #include <variant>
 #include <vector>
 
+#include "pointcloud.h"
 #include "ri.h"
+#include "rx.h"
+#include "slo.h"
 
 namespace recording {
 
@@ -53,8 +56,14 @@ void PrintTo(const Call& c, std::ostream* os);
 const std::vector<Call>& calls();
 void clear();
 
-// What the recording RiLightSourceV hands back, so a test can see it passed through.
+// What the recording functions hand back, so a test can see results passed through
+// unchanged: RiLightSourceV's handle, the integer every other function with an integer
+// result returns, the text, shader argument and point cloud of the others.
 RtLightHandle lightHandle();
+int intResult();
+const char* textResult();
+SloArg* argResult();
+PtcPointCloud cloudResult();
 
 // Builders for expected calls.
 Parameters counted(RtInt n, RtToken tokens[], RtPointer values[]);

@@ -1,10 +1,11 @@
-// The bridge over the real RIB-writing renderer library: what goes through getIPrman()
-// ends up as requests in the RIB file.
+// The bridge over the real renderer library: what goes through getIPrman() ends up as
+// requests in the RIB file, and shaders read back through getISlo().
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "ISlo.h"
 #include "LoadedBridge.h"
 
 namespace {
@@ -66,6 +67,52 @@ TEST_F(BridgeOverRenderer, ProceduralLoadNameIsASecondBridge) {
     EXPECT_EQ(other->GetVersion(), 1);
     EXPECT_EQ(other, getSecond());
     os::closeLibrary(second);
+}
+
+TEST_F(BridgeOverRenderer, ShaderReadsBackThroughGetISlo) {
+    const std::string folder = ::testing::TempDir();
+    {
+        std::ofstream source(folder + "bridgeshade.sl");
+        source << "surface bridgeshade(float Kd = 0.5; uniform string map = \"hair.tex\";\n"
+                  "    varying color tip = color(1, 0, 0); float weights[2] = {3, 4};\n"
+                  "    output varying vector dir = vector(0, 1, 0))\n"
+                  "{ Ci = Cs; }\n";
+    }
+    auto getISlo = reinterpret_cast<ISlo* (*)()>(os::findSymbol(library, "getISlo"));
+    ASSERT_NE(getISlo, nullptr);
+    ISlo* slo = getISlo();
+    ASSERT_EQ(slo->SetPath(folder.c_str()), 0);
+    ASSERT_EQ(slo->SetShader("bridgeshade"), 0);
+    EXPECT_STREQ(slo->GetName(), "bridgeshade");
+    EXPECT_STREQ(slo->TypetoStr(slo->GetType()), "surface");
+    ASSERT_EQ(slo->GetNArgs(), 5);
+
+    SloArg* map = slo->GetArgByName("map");
+    ASSERT_NE(map, nullptr);
+    EXPECT_STREQ(slo->TypetoStr(map->type), "string");
+    EXPECT_STREQ(slo->DetailtoStr(map->detail), "uniform");
+    ASSERT_NE(map->stringDefaults, nullptr);
+    EXPECT_STREQ(map->stringDefaults[0], "hair.tex");
+
+    SloArg* weights = slo->GetArgById(4);
+    ASSERT_NE(weights, nullptr);
+    EXPECT_STREQ(weights->name, "weights");
+    ASSERT_EQ(weights->arrayLength, 2);
+    SloArg* second = slo->GetArrayArgElement(weights, 1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->floatDefaults, nullptr);
+    EXPECT_EQ(second->floatDefaults[0], 4.f);
+
+    SloArg* dir = slo->GetArgById(5);
+    ASSERT_NE(dir, nullptr);
+    EXPECT_STREQ(slo->StortoStr(dir->storage), "output parameter");
+    EXPECT_STREQ(slo->DetailtoStr(dir->detail), "varying");
+    EXPECT_STREQ(slo->TypetoStr(dir->type), "vector");
+
+    slo->EndShader();
+    EXPECT_EQ(slo->GetNArgs(), 0);
+    EXPECT_NE(slo->SetShader("no such shader"), 0);
+    std::remove((folder + "bridgeshade.sl").c_str());
 }
 
 }  // namespace
