@@ -1,10 +1,12 @@
 #include "HairFileReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <type_traits>
 
 #include "HairFileLayout.h"
 #include "LittleEndian.h"
@@ -27,17 +29,26 @@ bool fail(std::string& error, const std::string& why) {
     return false;
 }
 
-template <typename T>
-bool readArray(std::FILE* file, HairArray<T>& array, uint64_t count) {
-    array.resize(count);
-    if (count != 0 && std::fread(array.data(), sizeof(T), count, file) != count) return false;
-    swapToHostOrder(array.data(), count, sizeof(T));
+bool allFinite(const float* values, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (!std::isfinite(values[i])) return false;
     return true;
 }
 
-bool allFinite(const HairArray<float>& values) {
-    for (float v : values)
-        if (!std::isfinite(v)) return false;
+// Reads an array block by block and checks each block's floats while they are still
+// in cache: checking tens of megabytes afterwards would cost a second pass over memory.
+template <typename T>
+bool readArray(std::FILE* file, HairArray<T>& array, uint64_t count, const char* name, std::string& error) {
+    constexpr uint64_t kBlock = 1 << 13;
+    array.resize(count);
+    for (uint64_t at = 0; at < count; at += kBlock) {
+        const uint64_t n = std::min(kBlock, count - at);
+        if (std::fread(array.data() + at, sizeof(T), n, file) != n)
+            return fail(error, std::string("truncated ") + name + " array");
+        swapToHostOrder(array.data() + at, n, sizeof(T));
+        if constexpr (std::is_floating_point_v<T>)
+            if (!allFinite(array.data() + at, n)) return fail(error, std::string("a ") + name + " is not finite");
+    }
     return true;
 }
 
@@ -58,18 +69,13 @@ bool strandsAddUp(const HairData& hair, std::string& error) {
     return true;
 }
 
-bool valuesAreFinite(const HairData& hair, std::string& error) {
-    if (!allFinite(hair.points)) return fail(error, "a point coordinate is not finite");
-    if (!allFinite(hair.thickness)) return fail(error, "a thickness is not finite");
-    if (!allFinite(hair.transparency)) return fail(error, "a transparency is not finite");
-    if (!allFinite(hair.color)) return fail(error, "a colour is not finite");
+bool defaultsAreFinite(const HairData& hair, std::string& error) {
     if (!hair.has(kThicknessArray) && !std::isfinite(hair.defaultThickness))
         return fail(error, "the default thickness is not finite");
     if (!hair.has(kTransparencyArray) && !std::isfinite(hair.defaultTransparency))
         return fail(error, "the default transparency is not finite");
-    if (!hair.has(kColorArray))
-        for (float c : hair.defaultColor)
-            if (!std::isfinite(c)) return fail(error, "the default colour is not finite");
+    if (!hair.has(kColorArray) && !allFinite(hair.defaultColor, 3))
+        return fail(error, "the default colour is not finite");
     return true;
 }
 
@@ -112,17 +118,13 @@ bool readValidated(const char* path, HairData& hair, std::string& error) {
                                std::to_string(expected));
 
     const uint64_t points = hair.pointCount;
-    if (hair.has(kSegmentsArray) && !readArray(file.get(), hair.segments, hair.strandCount))
-        return fail(error, "truncated segments array");
-    if (!strandsAddUp(hair, error)) return false;
-    if (!readArray(file.get(), hair.points, points * 3)) return fail(error, "truncated points array");
-    if (hair.has(kThicknessArray) && !readArray(file.get(), hair.thickness, points))
-        return fail(error, "truncated thickness array");
-    if (hair.has(kTransparencyArray) && !readArray(file.get(), hair.transparency, points))
-        return fail(error, "truncated transparency array");
-    if (hair.has(kColorArray) && !readArray(file.get(), hair.color, points * 3))
-        return fail(error, "truncated colour array");
-    return valuesAreFinite(hair, error);
+    if (hair.has(kSegmentsArray) && !readArray(file.get(), hair.segments, hair.strandCount, "segments", error))
+        return false;
+    if (!strandsAddUp(hair, error) || !defaultsAreFinite(hair, error)) return false;
+    return readArray(file.get(), hair.points, points * 3, "point coordinate", error) &&
+           (!hair.has(kThicknessArray) || readArray(file.get(), hair.thickness, points, "thickness", error)) &&
+           (!hair.has(kTransparencyArray) || readArray(file.get(), hair.transparency, points, "transparency", error)) &&
+           (!hair.has(kColorArray) || readArray(file.get(), hair.color, points * 3, "colour", error));
 }
 
 }  // namespace
