@@ -87,6 +87,29 @@ TEST_F(RibGenHostEndToEndTest, AHairNodeBecomesADynamicLoadProceduralOfItsHairFi
         << run.err;
 }
 
+TEST_F(RibGenHostEndToEndTest, TheRendererExpandsTheProceduralIntoTheNodesCurves) {
+    const ToolRun run =
+        host("corvaneRibGen.so", {"--node", "hairShape1", "--arg", "string FileName=" + dir + "/node.hair"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ToolRun expand = runTool(bin + "/ribexpand", {dir + "/out.rib", dir + "/expanded.rib"}, dir);
+    ASSERT_EQ(expand.status, 0) << expand.err;
+    const std::string expanded = readFile(dir + "/expanded.rib");
+    EXPECT_EQ(expanded.find("Procedural"), std::string::npos);
+
+    // One curve per strand of the hair file, over all the chunks the hair came in.
+    hair::HairData hair;
+    std::string error;
+    ASSERT_TRUE(hair::readHairFile((dir + "/node.hair").c_str(), hair, error)) << error;
+    static const std::regex kCurves(R"re(Curves "[a-z]+" \[([0-9 ]+)\])re");
+    size_t curves = 0;
+    for (auto m = std::sregex_iterator(expanded.begin(), expanded.end(), kCurves); m != std::sregex_iterator(); ++m) {
+        std::istringstream counts((*m)[1]);
+        for (int count = 0; counts >> count;) ++curves;
+    }
+    EXPECT_EQ(curves, hair.strandCount);
+    EXPECT_GT(curves, 0u);
+}
+
 TEST_F(RibGenHostEndToEndTest, TheSameNodeAlwaysGetsTheSameHairAndAnotherNodeOther) {
     auto hairOf = [&](const char* node, const char* file) {
         const ToolRun run = host("corvaneRibGen.so", {"--node", node, "--arg", "string FileName=" + dir + "/" + file});
