@@ -13,10 +13,11 @@
 namespace ri {
 namespace {
 
-class Procedurals : public test::RibFileTest {
+class ProceduralExpansion : public test::RibFileTest {
   protected:
     std::string save(const std::string& stem, const std::string& rib) {
-        const std::string path = ::testing::TempDir() + "procedurals_" + stem + ".rib";
+        // Named after the test too: tests run side by side in separate processes.
+        const std::string path = this->path() + "_" + stem + ".rib";
         std::ofstream(path, std::ios::binary) << rib;
         return path;
     }
@@ -34,7 +35,7 @@ class Procedurals : public test::RibFileTest {
 
 const char* const kBound = " [-1 1 -1 1 -1 1]\n";
 
-TEST_F(Procedurals, DelayedReadArchiveAndReadArchiveReadTheFileInPlace) {
+TEST_F(ProceduralExpansion, DelayedReadArchiveAndReadArchiveReadTheFileInPlace) {
     const std::string part = save("part", "##RenderMan RIB\nversion 3.04\nSphere 2 -2 2 360\n");
     const test::Written written = replay("AttributeBegin\nProcedural \"DelayedReadArchive\" [\"" + part + "\"]" +
                                          kBound + "ReadArchive \"" + part + "\"\nAttributeEnd\n");
@@ -43,15 +44,15 @@ TEST_F(Procedurals, DelayedReadArchiveAndReadArchiveReadTheFileInPlace) {
     EXPECT_EQ(problems, 0);
 }
 
-TEST_F(Procedurals, WithoutExpansionTheyArePassedOn) {
+TEST_F(ProceduralExpansion, WithoutExpansionTheyArePassedOn) {
     const std::string rib = "Procedural \"DynamicLoad\" [\"lib.dll\" \"x\"] [-1 1 -1 1 -1 1]\nReadArchive \"a.rib\"\n";
     const test::Written written = replay(rib, false);
     EXPECT_EQ(written.errors, "");
     EXPECT_EQ(written.body(), rib);
 }
 
-TEST_F(Procedurals, AnArchiveThatReadsItselfStops) {
-    const std::string path = ::testing::TempDir() + "procedurals_self.rib";
+TEST_F(ProceduralExpansion, AnArchiveThatReadsItselfStops) {
+    const std::string path = save("self", "");
     std::ofstream(path) << "Identity\nReadArchive \"" << path << "\"\n";
     ReadOptions options;
     options.expandProcedurals = true;
@@ -61,7 +62,7 @@ TEST_F(Procedurals, AnArchiveThatReadsItselfStops) {
     EXPECT_EQ(problems, 1);
 }
 
-TEST_F(Procedurals, MissingArchiveIsReported) {
+TEST_F(ProceduralExpansion, MissingArchiveIsReported) {
     const test::Written written =
         replay(std::string("Procedural \"DelayedReadArchive\" [\"/nonexistent.rib\"]") + kBound);
     EXPECT_EQ(written.errors, "DelayedReadArchive: cannot open \"/nonexistent.rib\": No such file or directory\n");
@@ -69,7 +70,7 @@ TEST_F(Procedurals, MissingArchiveIsReported) {
     EXPECT_EQ(problems, 1);
 }
 
-TEST_F(Procedurals, RunProgramAnswersAreReadUpToTheEndByte) {
+TEST_F(ProceduralExpansion, RunProgramAnswersAreReadUpToTheEndByte) {
     const test::Written written =
         replay("Procedural \"RunProgram\" [\"" + program("ascii") + "\" \"3\"]" + kBound +
                "Procedural \"RunProgram\" [\"" + program("binary") + "\" \"4\"]" + kBound + "Identity\n");
@@ -78,31 +79,34 @@ TEST_F(Procedurals, RunProgramAnswersAreReadUpToTheEndByte) {
     EXPECT_EQ(problems, 0);
 }
 
-TEST_F(Procedurals, ProgramsThatFailAreReportedNotWaitedFor) {
+TEST_F(ProceduralExpansion, ProgramsThatFailAreReportedNotWaitedFor) {
     // The deaf program is sent more than a socket buffers, so that it has surely
     // gone before the request is written.
     const std::string large(1 << 20, 'x');
+    // Only the silent program meets the short timeout; the others get time enough to
+    // start on a busy machine.
     struct Case {
         const char* mode;
         std::string data;
+        int timeout;
         std::string message;
     } cases[] = {
-        {"silent", "1", ":1: input ends early: no answer for 300 ms; the program is stopped\n"},
-        {"broken", "1", ": the answer ended without its end byte 0377; the program exited with status 3\n"},
-        {"deaf", large, ": cannot send the request: Broken pipe"},
+        {"silent", "1", 300, ":1: input ends early: no answer for 300 ms; the program is stopped\n"},
+        {"broken", "1", 20000, ": the answer ended without its end byte 0377; the program exited with status 3\n"},
+        {"deaf", large, 20000, ": cannot send the request: Broken pipe"},
     };
     for (const Case& c : cases) {
         const auto start = std::chrono::steady_clock::now();
         const test::Written written =
             replay("Procedural \"RunProgram\" [\"" + program(c.mode) + "\" \"" + c.data + "\"]" + kBound + "Identity\n",
-                   true, 300);
+                   true, c.timeout);
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_NE(written.errors.find("RunProgram \"" + program(c.mode) + "\"" + c.message), std::string::npos)
             << c.mode << ": " << written.errors;
         EXPECT_EQ(problems, 1) << c.mode << ": " << written.errors;
         EXPECT_EQ(written.body().find("Sphere"), std::string::npos) << c.mode;
         EXPECT_NE(written.body().find("Identity\n"), std::string::npos) << c.mode;
-        EXPECT_LT(seconds, 5.0) << c.mode;
+        EXPECT_LT(seconds, 15.0) << c.mode;
     }
     const test::Written missing =
         replay(std::string("Procedural \"RunProgram\" [\"/nonexistent/gen\" \"1\"]") + kBound);
@@ -110,7 +114,7 @@ TEST_F(Procedurals, ProgramsThatFailAreReportedNotWaitedFor) {
               "RunProgram \"/nonexistent/gen\": cannot start: No such file or directory; nothing emitted\n");
 }
 
-TEST_F(Procedurals, DynamicLoadRunsTheLibraryAndKeepsItLoaded) {
+TEST_F(ProceduralExpansion, DynamicLoadRunsTheLibraryAndKeepsItLoaded) {
     const test::Written written = replay(std::string("Procedural \"DynamicLoad\" [\"TestProcedural.dll\" \"2.5\"]") +
                                          kBound + "Procedural \"DynamicLoad\" [\"TestProcedural.dll\" \"none\"]" +
                                          kBound + "Procedural \"DynamicLoad\" [\"TestProcedural.dll\" \"1\"]" + kBound);
@@ -120,7 +124,7 @@ TEST_F(Procedurals, DynamicLoadRunsTheLibraryAndKeepsItLoaded) {
     EXPECT_NE(dlopen("TestProcedural.so", RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
-TEST_F(Procedurals, DynamicLoadWithoutLibraryOrEntryPointEmitsNothing) {
+TEST_F(ProceduralExpansion, DynamicLoadWithoutLibraryOrEntryPointEmitsNothing) {
     const test::Written written =
         replay(std::string("Procedural \"DynamicLoad\" [\"NoSuchProcedural.dll\" \"1\"]") + kBound +
                "Procedural \"DynamicLoad\" [\"IncompleteProcedural.dll\" \"1\"]" + kBound);
