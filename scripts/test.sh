@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in a normal build, once more with the
-# address and undefined-behaviour sanitizers.
+# Builds everything and runs every test: once in a normal build (which also builds and
+# tests the 32-bit bridge), once more with the address and undefined-behaviour
+# sanitizers, then fuzzes the readers of outside input for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,7 +11,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DHAIR_SANITIZE=ON -DHAIR_BUILD_BENCHMARKS=OFF
+# The 32-bit build already ran its tests above; it is not built again here.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DHAIR_SANITIZE=ON -DHAIR_BUILD_BENCHMARKS=OFF \
+  -DHAIR_BUILD_32BIT=OFF
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs" --timeout 900
+
+# The RIB reader and the HAIR loader under libFuzzer, for a bounded time each.
+bash fuzz/run.sh
