@@ -107,8 +107,8 @@ class RibExpand : public ::testing::Test {
         EXPECT_EQ(curves.points.size(), vertex * 3);
     }
 
-    std::string dynamicLoad() const {
-        return "WorldBegin\nProcedural \"DynamicLoad\" [\"corvaneDSO.dll\" \"" + hairFile +
+    std::string dynamicLoad(const std::string& marker = "") const {
+        return "WorldBegin\nProcedural \"DynamicLoad\" [\"corvaneDSO.dll\" \"" + marker + hairFile +
                "\"] [-100 100 -100 100 -100 100]\nWorldEnd\n";
     }
 
@@ -146,6 +146,28 @@ TEST_F(RibExpand, RunProgramThatAnswersWithTheProcedural) {
     ASSERT_EQ(expand(in, out), 0) << errors;
     EXPECT_EQ(errors, "");
     expectEveryStrand(out);
+}
+
+// Under the Maya renderer plug-in the procedural's parameter string carries "#RFM#" and
+// the procedural takes the plug-in's bridge. ribexpand runs from a folder that holds that
+// bridge and not the other, so the hair comes out only if the marker chose it.
+TEST_F(RibExpand, TheMayaMarkerExpandsThroughThePluginBridge) {
+    const std::string bin = folder + "/bin";
+    ASSERT_EQ(run("mkdir '" + bin + "'"), 0);
+    for (const char* file : {RIBEXPAND, PRMAN_LIBRARY, CORVANE_DSO, CORVANE_MATH, RFM_BRIDGE, RFM_PLUGIN})
+        ASSERT_EQ(run(std::string("cp '") + file + "' '" + bin + "/'"), 0) << file;
+    const std::string copied = bin + "/ribexpand";
+    const std::string out = folder + "/expanded.rib";
+
+    const std::string marked = save("marked.rib", dynamicLoad("#RFM#"));
+    ASSERT_EQ(run("'" + copied + "' '" + marked + "' '" + out + "'"), 0) << errors;
+    EXPECT_EQ(errors, "");
+    expectEveryStrand(out);
+
+    const std::string plain = save("plain.rib", dynamicLoad());
+    run("'" + copied + "' '" + plain + "' '" + out + "'");
+    EXPECT_NE(errors.find("Module IPrmanDSO.dll not found\n"), std::string::npos) << errors;
+    EXPECT_EQ(curvesIn(out).vertexCounts.size(), 0u);
 }
 
 TEST_F(RibExpand, StandardStreamsServeForDashOrNothing) {
