@@ -30,3 +30,15 @@ function(hair_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
 endfunction()
+
+# hair_add_subfolders(): adds every subfolder that has a CMakeLists.txt, in name order, so
+# that a folder of programs or stand-ins grows by adding a folder.
+macro(hair_add_subfolders)
+  file(GLOB hair_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT hair_children)
+  foreach(hair_child ${hair_children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${hair_child}/CMakeLists.txt)
+      add_subdirectory(${hair_child})
+    endif()
+  endforeach()
+endmacro()
