@@ -1,0 +1,77 @@
+// What the static bridge library offers a 32-bit process and what it needs from one: its
+// two factories and nothing else, and no renderer library, since the RIB client it
+// forwards to is inside it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BridgeVariant.h"
+#include "ElfImage.h"
+#include "ISlo.h"
+#include "os/Platform.h"
+
+extern "C" IPrman* getIPrman();
+
+namespace {
+
+std::string bridgePath() { return os::modulePathOf(reinterpret_cast<const void*>(&getIPrman)); }
+
+TEST(StaticBridgeExports, LibraryIsTheLoadNameBesideThisProgram) {
+    const std::string path = bridgePath();
+    EXPECT_EQ(path.substr(path.find_last_of('/') + 1), "IPrman.so");
+    os::LibraryHandle library = os::openLibrary("IPrman.dll");
+    ASSERT_NE(library, nullptr) << os::lastLibraryError();
+    auto get = reinterpret_cast<IPrman* (*)()>(os::findSymbol(library, "getIPrman"));
+    ASSERT_NE(get, nullptr);
+    EXPECT_EQ(get(), getIPrman());
+    EXPECT_EQ(get(), get());
+    os::closeLibrary(library);
+}
+
+TEST(StaticBridgeExports, DynamicSymbolTableHoldsExactlyTheTwoFactories) {
+    ElfImage image = readElfImage(bridgePath());
+    ASSERT_EQ(image.error, "");
+    std::sort(image.exports.begin(), image.exports.end());
+    EXPECT_EQ(image.exports, (std::vector<std::string>{"getIPrman", "getISlo"}));
+}
+
+TEST(StaticBridgeExports, ClientFunctionsAndThePointCloudObjectCannotBeReached) {
+    os::LibraryHandle library = os::openLibrary("IPrman.dll");
+    ASSERT_NE(library, nullptr) << os::lastLibraryError();
+    for (const char* name : {"RiBegin", "RiOptionV", "RiCurvesV", "RI_FILE", "Slo_SetPath", "getIPointCloud"})
+        EXPECT_EQ(os::findSymbol(library, name), nullptr) << name;
+    auto getISlo = reinterpret_cast<ISlo* (*)()>(os::findSymbol(library, "getISlo"));
+    ASSERT_NE(getISlo, nullptr);
+    EXPECT_NE(getISlo(), nullptr);
+    EXPECT_EQ(getISlo(), getISlo());
+    os::closeLibrary(library);
+}
+
+TEST(StaticBridgeExports, NeedsNoRendererLibrary) {
+    const ElfImage image = readElfImage(bridgePath());
+    ASSERT_EQ(image.error, "");
+    for (const std::string& library : image.needed) {
+        EXPECT_EQ(library.find("prman"), std::string::npos) << library;
+        EXPECT_EQ(library.find("RenderMan"), std::string::npos) << library;
+    }
+    // Nor does this process load one when the bridge writes RIB.
+    IPrman* prman = getIPrman();
+    const std::string file = ::testing::TempDir() + "static_bridge_needs_no_renderer.rib";
+    prman->Begin(const_cast<RtToken>(file.c_str()));
+    prman->WorldBegin();
+    prman->SphereV(1, -1, 1, 360, 0, nullptr, nullptr);
+    prman->WorldEnd();
+    prman->End();
+    std::FILE* written = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(written, nullptr) << file;
+    std::fclose(written);
+    std::remove(file.c_str());
+    for (const char* renderer : {"libprman.so", "RenderMan_for_Maya.so"})
+        EXPECT_EQ(dlopen(renderer, RTLD_NOW | RTLD_NOLOAD), nullptr) << renderer;
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+# The 32-bit bridge over the static RIB client is a build of its own (-m32), configured and
+# built as part of this one, with its tests run by CTest here. It needs Debian's multilib
+# compilers and 32-bit zlib, and for its tests a way to run 32-bit programs; without them
+# the main build goes on without it and says why.
+option(HAIR_BUILD_32BIT "Build the 32-bit static-client bridge beside the main build" ON)
+if(NOT HAIR_BUILD_32BIT)
+  return()
+endif()
+
+try_run(probe_runs probe_builds ${CMAKE_BINARY_DIR}/static32-probe ${CMAKE_CURRENT_LIST_DIR}/probe32.c
+  COMPILE_DEFINITIONS -m32 LINK_OPTIONS -m32 LINK_LIBRARIES z)
+if(NOT probe_builds)
+  message(STATUS "The 32-bit static-client bridge is not built: no 32-bit compiler or 32-bit zlib "
+                 "here (Debian packages gcc-multilib, g++-multilib and lib32z1-dev)")
+  return()
+endif()
+if(HAIR_BUILD_TESTS AND NOT probe_runs EQUAL 0)
+  find_program(QEMU_I386 qemu-i386)
+  if(NOT QEMU_I386)
+    message(STATUS "The 32-bit static-client bridge is not built: this system does not run 32-bit "
+                   "programs and qemu-i386 is missing (Debian package qemu-user)")
+    return()
+  endif()
+endif()
+
+include(ExternalProject)
+ExternalProject_Add(static32
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/static32
+  CMAKE_ARGS
+    -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}
+    -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+    -DCMAKE_C_FLAGS=-m32
+    -DCMAKE_CXX_FLAGS=-m32
+    -DHAIR_TARGET_32BIT=ON
+    -DHAIR_BUILD_TESTS=${HAIR_BUILD_TESTS}
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND "")
+if(HAIR_BUILD_TESTS)
+  add_test(NAME Static32Bridge
+    COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${CMAKE_BINARY_DIR}/static32 --output-on-failure)
+endif()
