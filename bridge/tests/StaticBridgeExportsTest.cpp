@@ -13,8 +13,10 @@
 #include "ElfImage.h"
 #include "ISlo.h"
 #include "os/Platform.h"
+#include "slo.h"
 
 extern "C" IPrman* getIPrman();
+extern "C" ISlo* getISlo();
 
 namespace {
 
@@ -49,6 +51,16 @@ TEST(StaticBridgeExports, ClientFunctionsAndThePointCloudObjectCannotBeReached) 
     EXPECT_NE(getISlo(), nullptr);
     EXPECT_EQ(getISlo(), getISlo());
     os::closeLibrary(library);
+}
+
+// The bridge binds to the client inside it, never to Ri or Slo_ functions the process
+// itself offers: this program links a client of its own, and each keeps its own state.
+TEST(StaticBridgeExports, ShaderInfoReachesTheClientInsideTheBridge) {
+    ISlo* slo = getISlo();
+    const std::string ownPath = Slo_GetPath();
+    ASSERT_EQ(slo->SetPath("bridge:shaders"), 0);
+    EXPECT_STREQ(slo->GetPath(), "bridge:shaders");
+    EXPECT_EQ(Slo_GetPath(), ownPath);
 }
 
 TEST(StaticBridgeExports, NeedsNoRendererLibrary) {
