@@ -75,23 +75,28 @@ ElfImage readElfImage(const std::string& path) {
     }
 
     for (const ElfW(Shdr) & section : sections) {
-        if (section.sh_type != SHT_DYNSYM && section.sh_type != SHT_DYNAMIC) continue;
+        const bool symbolTable = section.sh_type == SHT_DYNSYM || section.sh_type == SHT_SYMTAB;
+        if (!symbolTable && section.sh_type != SHT_DYNAMIC) continue;
         if (section.sh_link >= sections.size()) {
             image.error = path + ": a dynamic section names no string table";
             return image;
         }
         const ElfW(Shdr)& names = sections[section.sh_link];
-        const std::size_t entrySize = section.sh_type == SHT_DYNSYM ? sizeof(ElfW(Sym)) : sizeof(ElfW(Dyn));
+        const std::size_t entrySize = symbolTable ? sizeof(ElfW(Sym)) : sizeof(ElfW(Dyn));
         for (std::size_t offset = 0; offset + entrySize <= section.sh_size; offset += entrySize) {
             std::string name;
-            if (section.sh_type == SHT_DYNSYM) {
+            if (symbolTable) {
                 ElfW(Sym) symbol{};
                 if (!file.read(section.sh_offset + offset, symbol) ||
                     !file.name(names.sh_offset, names.sh_size, symbol.st_name, name)) {
-                    image.error = path + ": a dynamic symbol lies outside the file";
+                    image.error = path + ": a symbol lies outside the file";
                     return image;
                 }
-                if (visibleDefinition(symbol) && !name.empty()) image.exports.push_back(name);
+                if (name.empty()) continue;
+                if (section.sh_type == SHT_SYMTAB)
+                    image.symbols.push_back({name, symbol.st_value, symbol.st_size});
+                else if (visibleDefinition(symbol))
+                    image.exports.push_back(name);
             } else {
                 ElfW(Dyn) entry{};
                 if (!file.read(section.sh_offset + offset, entry)) {

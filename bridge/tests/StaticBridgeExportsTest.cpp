@@ -53,6 +53,22 @@ TEST(StaticBridgeExports, ClientFunctionsAndThePointCloudObjectCannotBeReached) 
     os::closeLibrary(library);
 }
 
+// Its point-cloud object is not merely unexported: this build has none. Seen in the full
+// symbol table, where the two objects it does have show that the look is not blind.
+TEST(StaticBridgeExports, LibraryHoldsNoPointCloudObject) {
+    const ElfImage image = readElfImage(bridgePath());
+    ASSERT_EQ(image.error, "");
+    if (image.symbols.empty()) GTEST_SKIP() << "the library was stripped of its symbol table";
+    const auto mentions = [&](const char* text) {
+        return std::any_of(image.symbols.begin(), image.symbols.end(),
+                           [&](const ElfImage::Symbol& symbol) { return symbol.name.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(mentions("Prman_Impl"));
+    EXPECT_TRUE(mentions("Slo_Impl"));
+    EXPECT_FALSE(mentions("IPointCloud_impl"));
+    EXPECT_FALSE(mentions("getIPointCloud"));
+}
+
 // The bridge binds to the client inside it, never to Ri or Slo_ functions the process
 // itself offers: this program links a client of its own, and each keeps its own state.
 TEST(StaticBridgeExports, ShaderInfoReachesTheClientInsideTheBridge) {
