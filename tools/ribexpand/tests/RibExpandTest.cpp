@@ -156,16 +156,19 @@ TEST_F(RibExpand, TheMayaMarkerExpandsThroughThePluginBridge) {
     ASSERT_EQ(run("mkdir '" + bin + "'"), 0);
     for (const char* file : {RIBEXPAND, PRMAN_LIBRARY, CORVANE_DSO, CORVANE_MATH, RFM_BRIDGE, RFM_PLUGIN})
         ASSERT_EQ(run(std::string("cp '") + file + "' '" + bin + "/'"), 0) << file;
-    const std::string copied = bin + "/ribexpand";
+    // ribexpand links the renderer library and the plug-in's bridge brings the plug-in, a
+    // second copy of the same calls that a real process never holds beside the first; the
+    // address sanitizer's check for globals defined twice would stop the run.
+    const std::string copied = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_odr_violation=0\" '" + bin + "/ribexpand'";
     const std::string out = folder + "/expanded.rib";
 
     const std::string marked = save("marked.rib", dynamicLoad("#RFM#"));
-    ASSERT_EQ(run("'" + copied + "' '" + marked + "' '" + out + "'"), 0) << errors;
+    ASSERT_EQ(run(copied + " '" + marked + "' '" + out + "'"), 0) << errors;
     EXPECT_EQ(errors, "");
     expectEveryStrand(out);
 
     const std::string plain = save("plain.rib", dynamicLoad());
-    run("'" + copied + "' '" + plain + "' '" + out + "'");
+    run(copied + " '" + plain + "' '" + out + "'");
     EXPECT_NE(errors.find("Module IPrmanDSO.dll not found\n"), std::string::npos) << errors;
     EXPECT_EQ(curvesIn(out).vertexCounts.size(), 0u);
 }
