@@ -7,19 +7,28 @@ if(NOT HAIR_BUILD_32BIT)
   return()
 endif()
 
-try_run(probe_runs probe_builds ${CMAKE_BINARY_DIR}/static32-probe ${CMAKE_CURRENT_LIST_DIR}/probe32.c
-  COMPILE_DEFINITIONS -m32 LINK_OPTIONS -m32 LINK_LIBRARIES z)
+# The probe is built as a 32-bit program and started by a 64-bit one with execve: a
+# program the kernel cannot start must not reach a shell that would read it as a script.
+set(probe_dir ${CMAKE_BINARY_DIR}/static32-probe)
+try_compile(probe_builds ${probe_dir}/build ${CMAKE_CURRENT_LIST_DIR}/probe32.c
+  COMPILE_DEFINITIONS -m32 LINK_OPTIONS -m32 LINK_LIBRARIES z COPY_FILE ${probe_dir}/probe32)
 if(NOT probe_builds)
   message(STATUS "The 32-bit static-client bridge is not built: no 32-bit compiler or 32-bit zlib "
                  "here (Debian packages gcc-multilib, g++-multilib and lib32z1-dev)")
   return()
 endif()
-if(HAIR_BUILD_TESTS AND NOT probe_runs EQUAL 0)
-  find_program(QEMU_I386 qemu-i386)
-  if(NOT QEMU_I386)
-    message(STATUS "The 32-bit static-client bridge is not built: this system does not run 32-bit "
-                   "programs and qemu-i386 is missing (Debian package qemu-user)")
-    return()
+set(emulator "")
+if(HAIR_BUILD_TESTS)
+  try_run(probe_runs runner_builds ${probe_dir}/runner ${CMAKE_CURRENT_LIST_DIR}/probe32-runner.c
+    ARGS ${probe_dir}/probe32)
+  if(NOT probe_runs EQUAL 0)
+    find_program(QEMU_I386 qemu-i386)
+    if(NOT QEMU_I386)
+      message(STATUS "The 32-bit static-client bridge is not built: this system does not run 32-bit "
+                     "programs and qemu-i386 is missing (Debian package qemu-user)")
+      return()
+    endif()
+    set(emulator ${QEMU_I386})
   endif()
 endif()
 
@@ -35,6 +44,7 @@ ExternalProject_Add(static32
     -DCMAKE_CXX_FLAGS=-m32
     -DHAIR_TARGET_32BIT=ON
     -DHAIR_BUILD_TESTS=${HAIR_BUILD_TESTS}
+    -DHAIR_32BIT_EMULATOR=${emulator}
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
 if(HAIR_BUILD_TESTS)

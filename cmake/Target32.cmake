@@ -1,7 +1,7 @@
 # Settings of the 32-bit build (HAIR_TARGET_32BIT): the compiler already has -m32 in its
 # flags (see Static32.cmake). GoogleTest is compiled from Debian's sources, since the
-# packaged libraries are 64-bit, and the test programs run under qemu-i386 where this
-# kernel does not run 32-bit programs itself.
+# packaged libraries are 64-bit, and the test programs run under HAIR_32BIT_EMULATOR
+# (qemu-i386) where the kernel does not run 32-bit programs itself.
 if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4)
   message(FATAL_ERROR "HAIR_TARGET_32BIT needs a 32-bit compiler (CMAKE_CXX_FLAGS=-m32)")
 endif()
@@ -15,16 +15,12 @@ if(HAIR_BUILD_TESTS)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   # The sources define the GTest::gtest and GTest::gtest_main names themselves.
 
-  try_run(runs compiles ${CMAKE_BINARY_DIR}/probe32 ${CMAKE_CURRENT_LIST_DIR}/probe32.c LINK_LIBRARIES z)
-  if(NOT compiles)
-    message(FATAL_ERROR "HAIR_TARGET_32BIT needs 32-bit zlib (Debian package lib32z1-dev)")
-  endif()
-  if(NOT runs EQUAL 0)
-    find_program(QEMU_I386 qemu-i386)
-    if(NOT QEMU_I386)
-      message(FATAL_ERROR "32-bit programs do not run here and qemu-i386 is missing (package qemu-user)")
-    endif()
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${QEMU_I386})
-    message(STATUS "32-bit tests run under ${QEMU_I386}")
+  # Whether 32-bit programs run here is found out by the main build, which cannot be
+  # misled into starting one through the shell (Static32.cmake).
+  set(HAIR_32BIT_EMULATOR "" CACHE FILEPATH
+      "Program that runs the 32-bit tests where the kernel runs no 32-bit programs (qemu-i386)")
+  if(HAIR_32BIT_EMULATOR)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${HAIR_32BIT_EMULATOR})
+    message(STATUS "32-bit tests run under ${HAIR_32BIT_EMULATOR}")
   endif()
 endif()
