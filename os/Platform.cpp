@@ -1,11 +1,13 @@
 #include "os/Platform.h"
 
 #include <cstring>
+#include <thread>
 
 #if defined(_WIN32)
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <sched.h>
 #endif
 
 namespace os {
@@ -106,6 +108,18 @@ std::string modulePathOf(const void* addressInside) {
     if (dladdr(addressInside, &info) == 0 || info.dli_fname == nullptr) return std::string();
     return info.dli_fname;
 #endif
+}
+
+unsigned usableCores() {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int n = CPU_COUNT(&allowed);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+#endif
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
 }
 
 }  // namespace os

@@ -1,5 +1,6 @@
 // What differs between operating systems, in one place: exporting a plain C name,
-// loading a library by file name, and finding the file of the running library.
+// loading a library by file name, finding the file of the running library, and how
+// many cores a process may run on.
 #pragma once
 
 #include <string>
@@ -32,5 +33,9 @@ std::string lastLibraryError();
 
 // The full path of the library (or program) that holds the given address.
 std::string modulePathOf(const void* addressInside);
+
+// The cores this process may run on (at least 1): a farm's scheduler often grants a
+// job fewer cores than the machine has.
+unsigned usableCores();
 
 }  // namespace os

@@ -1,6 +1,8 @@
 // How fast CurvesV reaches a file as ASCII, binary and gzip RIB, in nanoseconds per
 // float value, beside two floors measured on the same floats: formatting them with
-// std::to_chars into memory, and fwrite of their raw bytes.
+// std::to_chars into memory on one thread, and fwrite of their raw bytes. The
+// argument of each writer benchmark is the stream's "rib" "threads" option; the
+// machine may grant fewer.
 //
 // Writes into /tmp (or $TMPDIR).
 #include <benchmark/benchmark.h>
@@ -65,8 +67,9 @@ void writeCurves(benchmark::State& state, const char* format, const char* compre
         RiBegin(const_cast<RtToken>(path.c_str()));
         char* f = const_cast<char*>(format);
         char* c = const_cast<char*>(compression);
+        RtInt threads = static_cast<RtInt>(state.range(0));
         RiOption(const_cast<RtToken>("rib"), const_cast<RtToken>("format"), &f, const_cast<RtToken>("compression"), &c,
-                 RI_NULL);
+                 const_cast<RtToken>("threads"), &threads, RI_NULL);
         RiBasis(RiBSplineBasis, RI_BSPLINESTEP, RiBSplineBasis, RI_BSPLINESTEP);
         RtToken tokens[] = {RI_P, RI_WIDTH};
         RtPointer values[] = {const_cast<RtFloat*>(h.P.data()), const_cast<RtFloat*>(h.width.data())};
@@ -121,10 +124,10 @@ void FloorFwrite(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(FloorToChars)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CurvesAscii)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CurvesAscii)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FloorFwrite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CurvesBinary)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CurvesGzip)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CurvesBinaryGzip)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CurvesBinary)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CurvesGzip)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CurvesBinaryGzip)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,25 +1,15 @@
 #include "AsciiEncoder.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
-#include <limits>
+
+#include "FloatText.h"
 
 namespace ri {
 
 namespace {
-// The longest shortest-form float, "-1.17549435e-38", and a separator.
-constexpr std::size_t kMaxFloatText = 16;
 constexpr std::size_t kMaxIntText = 12;
 constexpr std::size_t kValuesPerReserve = 4096;
-
-inline char* writeFloat(char* out, RtFloat value, std::size_t& nonFinite) {
-    if (!std::isfinite(value)) {
-        ++nonFinite;
-        value = std::isnan(value) ? 0.0f : std::copysign(std::numeric_limits<RtFloat>::max(), value);
-    }
-    return std::to_chars(out, out + kMaxFloatText, value).ptr;
-}
 
 // The escape of a byte that must not appear as itself inside a string, or null.
 inline const char* namedEscape(unsigned char c) {
@@ -104,6 +94,11 @@ void AsciiEncoder::integers(const RtInt* values, std::size_t n) {
 
 void AsciiEncoder::reals(const RtFloat* values, std::size_t n) {
     sink_.write(" [", 2);
+    if (parallelism_.parallel() && n >= ParallelFloatText::kMinimumValues) {
+        nonFinite_ += parallelText_.write(values, n, parallelism_, sink_);
+        sink_.put(']');
+        return;
+    }
     std::size_t i = 0;
     while (i < n) {
         // One reserve per block keeps the per-value work to formatting alone.

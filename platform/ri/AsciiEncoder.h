@@ -3,6 +3,8 @@
 #pragma once
 
 #include "OutputSink.h"
+#include "ParallelFloatText.h"
+#include "Parallelism.h"
 #include "RibEncoder.h"
 
 namespace ri {
@@ -10,6 +12,9 @@ namespace ri {
 class AsciiEncoder final : public RibEncoder {
   public:
     explicit AsciiEncoder(OutputSink& sink) : sink_(sink) {}
+
+    // Large float arrays are formatted on this many threads; the bytes stay the same.
+    void setParallelism(const Parallelism& parallelism) { parallelism_ = parallelism; }
 
     void request(Request request) override;
     void endRequest() override;
@@ -30,6 +35,8 @@ class AsciiEncoder final : public RibEncoder {
 
     OutputSink& sink_;
     std::size_t nonFinite_ = 0;
+    Parallelism parallelism_;
+    ParallelFloatText parallelText_;
 };
 
 }  // namespace ri

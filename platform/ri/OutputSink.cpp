@@ -43,6 +43,11 @@ void OutputSink::write(const void* data, std::size_t n) {
     pos_ += n;
 }
 
+void OutputSink::setParallelism(const Parallelism& parallelism) {
+    parallelism_ = parallelism;
+    if (gzip_) gzip_->setParallelism(parallelism);
+}
+
 bool OutputSink::setCompression(Compression compression) {
     if (!compressionCanChange()) return false;
     compression_ = compression;
@@ -68,40 +73,17 @@ void OutputSink::deliver(const char* data, std::size_t n) {
     delivered_ += n;
     if (!file_ || failed_) return;
     if (compression_ == Compression::Gzip)
-        deflateInto(data, n, Z_NO_FLUSH);
+        gzip().write(data, n);
     else
         writeFile(data, n);
 }
 
-void OutputSink::deflateInto(const char* data, std::size_t n, int flush) {
-    if (!deflating_) {
-        // Window bits 15 + 16 ask zlib for a gzip wrapper rather than a zlib one. The
-        // fastest level: scene files are large and written often, and the higher levels
-        // cost several times the time for a little less size.
-        if (deflateInit2(&zstream_, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-            failed_ = true;
-            failure_ = "cannot start gzip compression";
-            return;
-        }
-        deflating_ = true;
-        compressed_.resize(kBufferSize);
+GzipBlockWriter& OutputSink::gzip() {
+    if (!gzip_) {
+        gzip_ = std::make_unique<GzipBlockWriter>([this](const char* data, std::size_t n) { writeFile(data, n); });
+        gzip_->setParallelism(parallelism_);
     }
-    // zlib counts input in uInt, so very large blocks go in pieces.
-    do {
-        const std::size_t piece = n > (1u << 30) ? (1u << 30) : n;
-        zstream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        zstream_.avail_in = static_cast<uInt>(piece);
-        data += piece;
-        n -= piece;
-        const int mode = n == 0 ? flush : Z_NO_FLUSH;
-        int status;
-        do {
-            zstream_.next_out = compressed_.data();
-            zstream_.avail_out = static_cast<uInt>(compressed_.size());
-            status = deflate(&zstream_, mode);
-            writeFile(reinterpret_cast<const char*>(compressed_.data()), compressed_.size() - zstream_.avail_out);
-        } while (zstream_.avail_out == 0 || (mode == Z_FINISH && status != Z_STREAM_END && status >= 0));
-    } while (n > 0);
+    return *gzip_;
 }
 
 void OutputSink::writeFile(const char* data, std::size_t n) {
@@ -117,10 +99,12 @@ bool OutputSink::close(std::string* why) {
     closed_ = true;
     flushBuffer();
     if (file_ && !failed_ && compression_ == Compression::Gzip) {
-        // An empty gzip stream is still a gzip stream: start it if nothing was written.
-        deflateInto("", 0, Z_FINISH);
+        std::string gzipFailure;
+        if (!gzip().finish(&gzipFailure) && !failed_) {
+            failed_ = true;
+            failure_ = gzipFailure;
+        }
     }
-    if (deflating_) deflateEnd(&zstream_);
     if (file_) {
         if (std::fflush(file_) != 0 && !failed_) {
             failed_ = true;

@@ -3,13 +3,14 @@
 // and the file sees few large writes.
 #pragma once
 
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "GzipBlockWriter.h"
+#include "Parallelism.h"
 
 namespace ri {
 
@@ -41,6 +42,8 @@ class OutputSink {
     // reached the file yet.
     bool compressionCanChange() const { return delivered_ == 0 && !failed_; }
     bool setCompression(Compression compression);
+    // Gzip compresses on this many threads; the bytes stay the same.
+    void setParallelism(const Parallelism& parallelism);
 
     // Delivers what is buffered, ends the gzip stream and closes the file. False, with
     // the reason, when any byte could not be written.
@@ -54,7 +57,7 @@ class OutputSink {
     void makeRoom(std::size_t n);
     void flushBuffer();
     void deliver(const char* data, std::size_t n);
-    void deflateInto(const char* data, std::size_t n, int flush);
+    GzipBlockWriter& gzip();
     void writeFile(const char* data, std::size_t n);
 
     std::FILE* file_;
@@ -68,9 +71,8 @@ class OutputSink {
     char* end_;
     std::size_t delivered_ = 0;
     Compression compression_ = Compression::None;
-    bool deflating_ = false;
-    z_stream zstream_{};
-    std::vector<unsigned char> compressed_;
+    Parallelism parallelism_;
+    std::unique_ptr<GzipBlockWriter> gzip_;
 };
 
 }  // namespace ri

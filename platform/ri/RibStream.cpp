@@ -1,10 +1,12 @@
 #include "RibStream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "Report.h"
+#include "WriterThreads.h"
 
 namespace ri {
 
@@ -103,6 +105,10 @@ void RibStream::end() {
 
 RibStream::RibStream(std::unique_ptr<OutputSink> sink)
     : sink_(std::move(sink)), ascii_(*sink_), binary_(*sink_), encoder_(&ascii_) {
+    std::string problem;
+    maxThreads_ = writerThreads(&problem);
+    if (!problem.empty()) report("RiBegin", "%s", problem.c_str());
+    setThreads(maxThreads_);
     static const char kHeader[] = "##RenderMan RIB\n";
     sink_->write(kHeader, sizeof kHeader - 1);
     ascii_.request(Request::Version);
@@ -237,6 +243,36 @@ void RibStream::setBinary(bool binary) {
     encoder_ = next;
 }
 
+void RibStream::setThreads(unsigned threads) {
+    Parallelism parallelism;
+    if (threads > 1) {
+        if (!pool_) pool_ = ThreadPool::shared();
+        // The one stream of the process decides how many workers the pool keeps.
+        pool_->setWorkers(threads - 1);
+        parallelism = {pool_.get(), threads};
+    }
+    ascii_.setParallelism(parallelism);
+    sink_->setParallelism(parallelism);
+}
+
+void RibStream::threadsOption(const char* call, const ParameterDeclaration* declaration, RtPointer value) {
+    if (declaration && declaration->type != ParameterType::Integer) {
+        report(call, "\"rib\" \"threads\" takes an integer, not %s; ignored", parameterTypeName(declaration->type));
+        return;
+    }
+    const RtInt wanted = *static_cast<const RtInt*>(value);
+    if (wanted < 1) {
+        report(call, "\"rib\" \"threads\" must be at least 1, not %d; ignored", wanted);
+        return;
+    }
+    // A cap, like RI_THREADS: more threads than cores would only take turns.
+    setThreads(std::min(static_cast<unsigned>(wanted), maxThreads_));
+    OptionValue kept;
+    kept.type = ParameterType::Integer;
+    kept.integers.push_back(wanted);
+    options_.set("rib:threads", std::move(kept));
+}
+
 void RibStream::ribOption(const char* call, RtInt n, const RtToken tokens[], const RtPointer values[]) {
     if (n > 0 && (!tokens || !values)) {
         report(call, "parameter list of %d entries without token or value array; ignored", n);
@@ -247,6 +283,10 @@ void RibStream::ribOption(const char* call, RtInt n, const RtToken tokens[], con
         std::string why;
         const auto declaration = declarations_.lookup(token, &why);
         const std::string name = declaration ? declaration->name : token;
+        if (name == "threads" && values[i]) {
+            threadsOption(call, declaration ? &*declaration : nullptr, values[i]);
+            continue;
+        }
         const char* value = stringValue(values[i]);
         if (name == "format" && value && (std::strcmp(value, "ascii") == 0 || std::strcmp(value, "binary") == 0)) {
             setBinary(std::strcmp(value, "binary") == 0);
@@ -262,8 +302,8 @@ void RibStream::ribOption(const char* call, RtInt n, const RtToken tokens[], con
             }
         } else {
             report(call,
-                   "unknown \"rib\" option \"%s\" or value; expected \"format\" \"ascii\"|\"binary\" or "
-                   "\"compression\" \"none\"|\"gzip\"; ignored",
+                   "unknown \"rib\" option \"%s\" or value; expected \"format\" \"ascii\"|\"binary\", "
+                   "\"compression\" \"none\"|\"gzip\" or \"threads\" and a count; ignored",
                    token);
             continue;
         }

@@ -13,6 +13,7 @@
 #include "DeclarationTable.h"
 #include "OptionStore.h"
 #include "OutputSink.h"
+#include "ThreadPool.h"
 
 namespace ri {
 
@@ -52,7 +53,7 @@ class RibStream {
     // inside it and left open. An end without its begin is reported and not written.
     void endBlock(const char* call, Block block);
 
-    // Interprets Option "rib": the encoding and compression of what follows.
+    // Interprets Option "rib": the encoding, compression and threads of what follows.
     void ribOption(const char* call, RtInt n, const RtToken tokens[], const RtPointer values[]);
 
     bool declare(const char* call, const char* name, const char* declaration);
@@ -70,7 +71,12 @@ class RibStream {
     RibStream(std::unique_ptr<OutputSink> sink);
     void closeBlockOnTop(const char* call);
     void setBinary(bool binary);
+    void setThreads(unsigned threads);
+    void threadsOption(const char* call, const ParameterDeclaration* declaration, RtPointer value);
 
+    // Declared before the sink, which may still hand it work as the stream closes.
+    std::shared_ptr<ThreadPool> pool_;
+    unsigned maxThreads_;
     std::unique_ptr<OutputSink> sink_;
     AsciiEncoder ascii_;
     BinaryEncoder binary_;
