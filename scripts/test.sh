@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in a normal build (which also builds and
 # tests the 32-bit bridge), once more with the address and undefined-behaviour
-# sanitizers, then fuzzes the readers of outside input for a bounded time.
+# sanitizers, the RIB writer's threads under the thread sanitizer, then fuzzes the
+# readers of outside input for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,6 +18,15 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DHAIR_SANITIZE=ON -DHAIR_
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs" --timeout 900
+
+# The writer's thread pool and what runs on it, under the thread sanitizer: only that
+# test program is built, which keeps this to a few minutes.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAIR_BUILD_BENCHMARKS=OFF -DHAIR_BUILD_32BIT=OFF \
+  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
+cmake --build build-tsan -j"$jobs" --target ri_parallel_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j"$jobs" --timeout 300 \
+  -R '^(ThreadPool|ParallelWriting)\.'
 
 # The RIB reader and the HAIR loader under libFuzzer, for a bounded time each.
 bash fuzz/run.sh
