@@ -1,6 +1,7 @@
 // hairrib on a groom of 100,000 strands of 25 points, as a child process: wall time,
 // nanoseconds per float value written and peak memory, beside the floor of
-// formatting the same floats with std::to_chars into memory.
+// formatting the same floats with std::to_chars into memory on one thread. The
+// argument of BM_Hairrib caps the threads the writer uses (RI_THREADS).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -69,7 +71,7 @@ struct ChildRun {
     double cpuSeconds;  // user and system time of the child
 };
 
-ChildRun runHairrib(const Groom& g) {
+ChildRun runHairrib(const Groom& g, int threads) {
     const std::string program = (fs::read_symlink("/proc/self/exe").parent_path() / "hairrib").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -77,9 +79,16 @@ ChildRun runHairrib(const Groom& g) {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::string hairArg = g.hairFile.string(), ribArg = g.ribFile.string();
     char* argv[] = {const_cast<char*>(program.c_str()), hairArg.data(), ribArg.data(), nullptr};
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; ++v)
+        if (std::strncmp(*v, "RI_THREADS=", 11) != 0) variables.emplace_back(*v);
+    variables.push_back("RI_THREADS=" + std::to_string(threads));
+    std::vector<char*> environment;
+    for (std::string& v : variables) environment.push_back(v.data());
+    environment.push_back(nullptr);
     pid_t pid = 0;
     ChildRun run{-1, 0, 0};
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environment.data()) == 0) {
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
@@ -102,7 +111,7 @@ void BM_Hairrib(benchmark::State& state) {
     double wall = 0, cpu = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const ChildRun run = runHairrib(g);
+        const ChildRun run = runHairrib(g, static_cast<int>(state.range(0)));
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (run.status != 0) {
             state.SkipWithError("hairrib failed (is IPrman.so beside it?)");
@@ -119,7 +128,7 @@ void BM_Hairrib(benchmark::State& state) {
     state.counters["rib_MB"] = double(fs::file_size(g.ribFile)) / (1 << 20);
     state.counters["floats"] = double(g.floatsWritten);
 }
-BENCHMARK(BM_Hairrib)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Hairrib)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The same float values, in the order the RIB carries them, through std::to_chars
 // into a reused memory buffer: no writer can format them faster.

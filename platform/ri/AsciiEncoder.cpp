@@ -52,7 +52,7 @@ void AsciiEncoder::integer(RtInt value) {
 }
 
 void AsciiEncoder::real(RtFloat value) {
-    char* out = sink_.reserve(kMaxFloatText + 1);
+    char* out = sink_.reserve(1 + kFloatScratch);
     *out++ = ' ';
     sink_.advance(writeFloat(out, value, nonFinite_));
 }
@@ -103,7 +103,7 @@ void AsciiEncoder::reals(const RtFloat* values, std::size_t n) {
     while (i < n) {
         // One reserve per block keeps the per-value work to formatting alone.
         const std::size_t block = n - i < kValuesPerReserve ? n - i : kValuesPerReserve;
-        char* out = sink_.reserve(block * (kMaxFloatText + 1));
+        char* out = sink_.reserve(block * kMaxFloatText + kFloatScratch);
         for (std::size_t end = i + block; i < end; ++i) {
             if (i > 0) *out++ = ' ';
             out = writeFloat(out, values[i], nonFinite_);

@@ -7,13 +7,15 @@
 namespace ri {
 
 namespace {
-// About a tenth of a millisecond of formatting: long enough that handing a block over
-// costs little beside it, short enough that the threads finish close together.
-constexpr std::size_t kBlockValues = 4096;
-// Blocks in flight per thread: the writer copies out one block while the others
-// format the next ones.
-constexpr std::size_t kBlocksPerThread = 2;
-constexpr std::size_t kMaxBlocksInFlight = 64;
+// From a few hundredths to a tenth of a millisecond of formatting: long enough that
+// handing a block over costs little beside it, short enough that the threads finish
+// an array close together.
+constexpr std::size_t kMinBlockValues = 1024;
+constexpr std::size_t kMaxBlockValues = 4096;
+// Blocks in flight per thread: enough that no thread runs out of work while the
+// caller copies finished blocks out and writes the file.
+constexpr std::size_t kBlocksPerThread = 8;
+constexpr std::size_t kMaxBlocksInFlight = 128;
 }  // namespace
 
 void ParallelFloatText::Block::run() noexcept {
@@ -28,18 +30,21 @@ void ParallelFloatText::Block::run() noexcept {
 std::size_t ParallelFloatText::write(const RtFloat* values, std::size_t n, const Parallelism& parallelism,
                                      OutputSink& sink) {
     ThreadPool& pool = *parallelism.pool;
-    const std::size_t blockCount = (n + kBlockValues - 1) / kBlockValues;
+    const std::size_t blockValues =
+        std::clamp((n + kBlocksPerThread * parallelism.threads - 1) / (kBlocksPerThread * parallelism.threads),
+                   kMinBlockValues, kMaxBlockValues);
+    const std::size_t blockCount = (n + blockValues - 1) / blockValues;
     const std::size_t window =
         std::min({blockCount, kBlocksPerThread * parallelism.threads, kMaxBlocksInFlight});
     if (blocks_.size() < window) blocks_.resize(window);
     // Sized before any block is handed over: nothing may fail once threads hold them.
-    for (std::size_t i = 0; i < window; ++i) blocks_[i].text.resize(kBlockValues * (kMaxFloatText + 1));
+    for (std::size_t i = 0; i < window; ++i) blocks_[i].text.resize(kMaxBlockValues * kMaxFloatText + kFloatScratch);
 
     std::size_t submitted = 0;
     const auto submitNext = [&](Block& block) {
-        block.first = submitted * kBlockValues;
+        block.first = submitted * blockValues;
         block.values = values + block.first;
-        block.count = std::min(kBlockValues, n - block.first);
+        block.count = std::min(blockValues, n - block.first);
         block.nonFinite = 0;
         pool.submit(block);
         ++submitted;

@@ -16,7 +16,7 @@ namespace ri {
 class ParallelFloatText {
   public:
     // Enough values that handing blocks to other threads pays for itself.
-    static constexpr std::size_t kMinimumValues = 16384;
+    static constexpr std::size_t kMinimumValues = 8192;
 
     // Writes the values separated by single spaces, as writeFloat() forms them; returns
     // how many were infinite or NaN.

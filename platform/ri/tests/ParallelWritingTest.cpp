@@ -43,7 +43,7 @@ std::vector<RtFloat> values(std::size_t n, unsigned seed) {
 }
 
 // Sizes around the point where arrays go to other threads and around block edges.
-const std::size_t kSizes[] = {0, 1, 4095, 16383, 16384, 16385, 4096 * 7 + 1, 250000};
+const std::size_t kSizes[] = {0, 1, 4095, 8191, 8192, 8193, 9000, 16385, 4096 * 7 + 1, 250000};
 
 struct Encoded {
     std::string bytes;
