@@ -32,6 +32,133 @@ bool isNumberChar(int c) { return (c >= '0' && c <= '9') || c == '-' || c == '+'
 bool isNameStart(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool isNameChar(int c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
 
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+// Digits below 10^19 fit 64 bits.
+constexpr std::size_t kMaxPlainDigits = 19;
+
+inline int lowestSetBit(std::uint64_t bits) {
+#if defined(__GNUC__)
+    return __builtin_ctzll(bits);
+#else
+    int n = 0;
+    for (; !(bits & 1); bits >>= 1) ++n;
+    return n;
+#endif
+}
+
+// The run of digits at p appended to `digits`, read eight bytes at a time without a
+// branch per digit: the counts vary from number to number and would be mispredicted.
+// `count` is more than kMaxPlainDigits for a longer run, which is left unread after
+// at most 32 bytes.
+struct DigitRun {
+    std::uint64_t digits;
+    std::size_t count;
+};
+
+inline DigitRun readDigits(const unsigned char* p, std::uint64_t digits) {
+    static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    std::size_t total = 0;
+    for (;;) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p + total, sizeof chunk);
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        chunk = __builtin_bswap64(chunk);
+#endif
+        // A byte is a digit when neither subtracting '0' nor adding 0x46 (which takes
+        // bytes above '9' to 0x80 and up) sets its top bit. Carries and borrows only
+        // disturb the bytes after the first one that is not a digit.
+        const std::uint64_t values = chunk - 0x3030303030303030u;
+        const std::uint64_t notDigits = (values | (chunk + 0x4646464646464646u)) & 0x8080808080808080u;
+        const int n = notDigits ? lowestSetBit(notDigits) / 8 : 8;
+        if (n > 0) {
+            // The n digits to the top bytes, zeros before them; then pairs, fours, eights.
+            std::uint64_t v = values << (8 * (8 - n));
+            v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffu;
+            v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffu;
+            v = (v * 10000 + (v >> 32)) & 0xffffffffu;
+            digits = digits * kScale[n] + v;
+        }
+        total += static_cast<std::size_t>(n);
+        // A run of exactly eight is common (a float's fraction): one byte tells.
+        if (n < 8 || total > kMaxPlainDigits || !isDigit(p[total])) return {digits, total};
+    }
+}
+
+// Numbers as RIB writers write them: an optional sign, digits with an optional point,
+// an optional exponent. Returns false, having changed nothing, for anything else or
+// anything it cannot convert exactly; the general path then decides. `text` must have
+// at least kMaxWordLength readable bytes.
+bool parsePlainNumber(const unsigned char* text, Token& token, std::size_t& length) {
+    // Powers of ten that doubles hold exactly, and the nearest doubles to their inverses.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kInversePowersOfTen[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                                     1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                                     1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+    const unsigned char* p = text;
+    if (*p == '+') ++p;  // as the general path takes it: '+' first, then from_chars's '-'
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    DigitRun run = readDigits(p, 0);
+    if (run.count > kMaxPlainDigits) return false;
+    p += run.count;
+    std::size_t count = run.count, fractionDigits = 0;
+    const bool point = *p == '.';
+    if (point) {
+        run = readDigits(p + 1, run.digits);
+        fractionDigits = run.count;
+        p += 1 + fractionDigits;
+        count += fractionDigits;
+    }
+    const std::uint64_t digits = run.digits;
+    if (count == 0 || count > kMaxPlainDigits) return false;
+    int exponent = 0;
+    const bool hasExponent = *p == 'e' || *p == 'E';
+    if (hasExponent) {
+        ++p;
+        const bool negativeExponent = *p == '-';
+        if (*p == '-' || *p == '+') ++p;
+        int exponentDigits = 0;
+        for (; isDigit(*p); ++p, ++exponentDigits) exponent = exponent * 10 + (*p - '0');
+        if (exponentDigits == 0 || exponentDigits > 4) return false;
+        if (negativeExponent) exponent = -exponent;
+    }
+    // The word goes on in a way this does not know ("1.2.3", "1-2").
+    if (isNumberChar(*p)) return false;
+
+    if (!point && !hasExponent) {
+        const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+        if (digits > limit) return false;  // a real, which the general path makes of it
+        token.kind = TokenKind::Integer;
+        token.integer = static_cast<std::int32_t>(negative ? 0 - digits : digits);
+        token.real = static_cast<float>(token.integer);
+        length = static_cast<std::size_t>(p - text);
+        return true;
+    }
+    float value = 0;
+    if (digits != 0) {
+        const int power = exponent - static_cast<int>(fractionDigits);
+        if (digits > (std::uint64_t(1) << 53) || power < -22 || power > 22) return false;
+        // The decimal times a power of ten in doubles lies within two units of the
+        // double's last place of the exact value (a multiplication instead of a slow
+        // division costs one of them). Rounded to float, it gives the float nearest
+        // the exact value unless a point halfway between two floats lies that close:
+        // the 29 bits a float drops then read near 0x10000000, and the general path
+        // decides.
+        const auto whole = static_cast<double>(static_cast<std::int64_t>(digits));
+        const double scaled = power < 0 ? whole * kInversePowersOfTen[-power] : whole * kPowersOfTen[power];
+        std::uint64_t bits;
+        std::memcpy(&bits, &scaled, sizeof bits);
+        if ((bits & 0x1fffffff) - (0x10000000 - 4) <= 8) return false;
+        value = static_cast<float>(scaled);
+    }
+    token.kind = TokenKind::Real;
+    token.real = negative ? -value : value;
+    length = static_cast<std::size_t>(p - text);
+    return true;
+}
+
 std::string octal(int byte) {
     char text[16];
     std::snprintf(text, sizeof text, "0%o", static_cast<unsigned>(byte));
@@ -165,7 +292,13 @@ void RibTokenizer::readNumber(Token& token) {
     std::size_t length = 0;
     bool integral = true;
     if (end_ - position_ > kMaxWordLength) {
-        // Most numbers lie whole in the buffer: parsed where they are, no copy.
+        // Most numbers lie whole in the buffer: parsed where they are, no copy, and
+        // most in one pass by the plain path.
+        std::size_t plainLength = 0;
+        if (parsePlainNumber(buffer_.data() + position_, token, plainLength)) {
+            position_ += plainLength;
+            return;
+        }
         first = reinterpret_cast<const char*>(buffer_.data() + position_);
         while (length < kMaxWordLength && isNumberChar(first[length])) {
             const char c = first[length++];
