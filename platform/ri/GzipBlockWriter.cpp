@@ -12,8 +12,9 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 // Deflate looks back at most this far, so a block primed with this much of the data
 // before it compresses as it would inside one long stream.
 constexpr std::size_t kDictionarySize = 32 * 1024;
-// Blocks in flight per thread: one being compressed, one waiting its turn.
-constexpr std::size_t kBlocksPerThread = 2;
+// Blocks in flight per thread: enough that a thread that finishes one always finds
+// another, even while the caller is busy compressing one itself.
+constexpr std::size_t kBlocksPerThread = 4;
 constexpr std::size_t kMaxBlocksInFlight = 32;
 
 // Magic, deflate, no flags, no time stamp, "fastest" compression, unknown system.

@@ -33,61 +33,70 @@ inline std::uint64_t integerPart(unsigned __int128 x, int shift) {
 }
 inline std::uint64_t fractionBits(unsigned __int128 x, int shift) { return static_cast<std::uint64_t>(x) << (64 - shift); }
 
-// Digits of n < 10^10, without a loop: the counts of hair data vary from value to
+// Digits of n < 10^9, without a loop: the counts of hair data vary from value to
 // value, and branches on them would be mispredicted.
 int digitCount(std::uint64_t n) {
     return 1 + (n >= 10) + (n >= 100) + (n >= 1000) + (n >= 10000) + (n >= 100000) + (n >= 1000000) +
-           (n >= 10000000) + (n >= 100000000) + (n >= 1000000000);
+           (n >= 10000000) + (n >= 100000000);
 }
 
-// The ten digits of n < 10^10, leading zeros included, into text[0, 10): the pairs
-// come from independent divisions rather than one long chain of them.
-void tenDigits(char* text, std::uint64_t n) {
-    const std::uint64_t top = n / 100000000, low = n % 100000000;
-    const std::uint64_t upper = low / 10000, lower = low % 10000;
-    std::memcpy(text, kDigitPairs + 2 * top, 2);
-    std::memcpy(text + 2, kDigitPairs + 2 * (upper / 100), 2);
-    std::memcpy(text + 4, kDigitPairs + 2 * (upper % 100), 2);
-    std::memcpy(text + 6, kDigitPairs + 2 * (lower / 100), 2);
-    std::memcpy(text + 8, kDigitPairs + 2 * (lower % 100), 2);
+// The eight digits of n < 10^8 as the bytes of a little-endian word, first digit in
+// the lowest byte: split into halves, pairs and single digits in all lanes at once.
+std::uint64_t eightDigits(std::uint64_t n) {
+    std::uint64_t v = (n / 10000) | ((n % 10000) << 32);
+    std::uint64_t t = ((v * 5243) >> 19) & 0x0000007f0000007fu;  // each half / 100
+    v = t | ((v - t * 100) << 16);
+    t = ((v * 103) >> 10) & 0x000f000f000f000fu;  // each pair / 10
+    v = t | ((v - t * 10) << 8);
+    return v | 0x3030303030303030u;
 }
 
-// Copies a fixed 16 bytes: one move, where the caller's room allows the excess.
-inline void copy16(char* to, const char* from) { std::memcpy(to, from, 16); }
+inline void store8(char* to, std::uint64_t bytes) { std::memcpy(to, &bytes, sizeof bytes); }
 
 // d × 10^k as printf's %f or %e would print it with exactly d's digits, whichever is
-// shorter, %f on a tie: the choice std::to_chars makes. A float's decimal exponent
-// has at most two digits.
+// shorter, %f on a tie: the choice std::to_chars makes. The digits stay in registers
+// and go out in whole words, some of which overlap, none of which is read back.
 char* putDecimal(char* out, std::uint64_t d, int k) {
-    char text[32];
-    tenDigits(text, d);
     const int n = digitCount(d);
-    const char* digits = text + 10 - n;
+    std::uint64_t rest = eightDigits(n == 9 ? d % 100000000 : d);
+    char first;
+    if (n == 9) {
+        first = static_cast<char>('0' + d / 100000000);
+    } else {
+        rest >>= 8 * (8 - n);
+        first = static_cast<char>(rest);
+        rest >>= 8;
+    }
+    // rest: the n - 1 digits after the first.
     const int exponent = k + n - 1;
     const int fixedLength = k >= 0 ? n + k : (n > -k ? n + 1 : 2 - k);
-    const int scientificLength = n + (n > 1) + 4;
+    const int scientificLength = n + (n > 1) + 4;  // a float's exponent has two digits
     if (fixedLength <= scientificLength) {
         if (k >= 0) {
             // At most five zeros follow before %e is shorter.
-            copy16(out, digits);
+            out[0] = first;
+            store8(out + 1, rest);
             std::memcpy(out + n, "00000000", 8);
             return out + n + k;
         }
         if (n > -k) {
             const int integral = n + k;
-            copy16(out, digits);
-            copy16(out + integral + 1, digits + integral);
+            out[0] = first;
+            store8(out + 1, rest);
+            store8(out + integral + 1, rest >> (8 * (integral - 1)));
             out[integral] = '.';
             return out + n + 1;
         }
         // At most three zeros follow the point before %e is shorter.
         std::memcpy(out, "0.000000", 8);
-        copy16(out + 2 - k - n, digits);
+        char* digits = out + 2 - k - n;
+        digits[0] = first;
+        store8(digits + 1, rest);
         return out + 2 - k;
     }
-    out[0] = digits[0];
+    out[0] = first;
     out[1] = '.';
-    copy16(out + 2, digits + 1);
+    store8(out + 2, rest);
     char* p = out + (n > 1 ? n + 1 : 1);
     p[0] = 'e';
     p[1] = exponent < 0 ? '-' : '+';
@@ -116,7 +125,10 @@ char* writeShortestFloat(char* out, RtFloat value) {
     // Scaled by 10^-k with k = floor(log10(2^e)), the interval is 1 to 10 units wide:
     // it holds an integer, and at most one multiple of ten.
     int k = (e * 78913) >> 18;
-    if (biased == 0 || biased == 0xff || k > 0 || -k >= 27) return std::to_chars(out, out + kMaxShortestFloat, value).ptr;
+    // The digits are put together as the bytes of little-endian words.
+    constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    if (!kLittleEndian || biased == 0 || biased == 0xff || k > 0 || -k >= 27)
+        return std::to_chars(out, out + kMaxShortestFloat, value).ptr;
     using u128 = unsigned __int128;
 
     // The narrower interval at a power of two may fall under one unit: one digit more.

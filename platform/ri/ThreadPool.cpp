@@ -1,5 +1,6 @@
 #include "ThreadPool.h"
 
+#include <chrono>
 #include <system_error>
 
 namespace ri {
@@ -18,7 +19,20 @@ std::shared_ptr<ThreadPool> ThreadPool::shared() {
     return pool;
 }
 
+namespace {
+constexpr auto kSpinTime = std::chrono::microseconds(100);
+}  // namespace
+
 ThreadPool::~ThreadPool() { setWorkers(0); }
+
+template <typename Condition>
+bool ThreadPool::spinUntil(Condition condition) {
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    for (unsigned i = 1;; ++i) {
+        if (condition()) return true;
+        if (i % 64 == 0 && std::chrono::steady_clock::now() > until) return false;
+    }
+}
 
 void ThreadPool::setWorkers(unsigned workers) {
     std::vector<std::thread> leaving;
@@ -49,6 +63,7 @@ void ThreadPool::submit(PoolTask& task) {
         if (threads_.size() < wanted_) startWorkers();
         task.done_ = false;
         queue_.push_back(&task);
+        queued_ = queue_.size();
     }
     workArrived_.notify_one();
 }
@@ -56,6 +71,7 @@ void ThreadPool::submit(PoolTask& task) {
 void ThreadPool::runOne(std::unique_lock<std::mutex>& lock) {
     PoolTask* task = queue_.front();
     queue_.pop_front();
+    queued_ = queue_.size();
     lock.unlock();
     task->run();
     lock.lock();
@@ -66,10 +82,14 @@ void ThreadPool::runOne(std::unique_lock<std::mutex>& lock) {
 void ThreadPool::wait(PoolTask& task) {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!task.done_) {
-        if (!queue_.empty())
+        if (!queue_.empty()) {
             runOne(lock);
-        else
-            taskDone_.wait(lock);
+            continue;
+        }
+        lock.unlock();
+        const bool done = spinUntil([&] { return task.done_ || queued_ > 0; });
+        lock.lock();
+        if (!done) taskDone_.wait(lock, [&] { return task.done_ || !queue_.empty(); });
     }
 }
 
@@ -81,6 +101,11 @@ bool ThreadPool::finished(const PoolTask& task) {
 void ThreadPool::work(unsigned index) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+        if (queue_.empty() && index < wanted_) {
+            lock.unlock();
+            spinUntil([&] { return queued_ > 0; });
+            lock.lock();
+        }
         workArrived_.wait(lock, [&] { return index >= wanted_ || !queue_.empty(); });
         if (index >= wanted_) return;
         runOne(lock);

@@ -3,6 +3,7 @@
 // them before it returns, so callers never see a thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -22,13 +23,14 @@ class PoolTask {
 
   protected:
     PoolTask() = default;
-    PoolTask(const PoolTask&) = default;
-    PoolTask& operator=(const PoolTask&) = default;
+    PoolTask(const PoolTask&) {}
+    PoolTask& operator=(const PoolTask&) { return *this; }
     ~PoolTask() = default;
 
   private:
     friend class ThreadPool;
-    bool done_ = true;  // guarded by the pool's mutex
+    // Changed under the pool's mutex; read without it by waiters that spin.
+    std::atomic<bool> done_{true};
 };
 
 class ThreadPool {
@@ -57,11 +59,17 @@ class ThreadPool {
     void startWorkers();
     void work(unsigned index);
     void runOne(std::unique_lock<std::mutex>& lock);
+    // Spins a little while, without the lock, until the condition holds: a request
+    // hands out work in bursts a few tens of microseconds apart, and a thread put to
+    // sleep between them takes longer than that to wake.
+    template <typename Condition>
+    static bool spinUntil(Condition condition);
 
     std::mutex mutex_;
     std::condition_variable workArrived_;
     std::condition_variable taskDone_;
     std::deque<PoolTask*> queue_;
+    std::atomic<std::size_t> queued_{0};  // queue_.size(), for spinning threads
     std::vector<std::thread> threads_;
     unsigned wanted_ = 0;
 };
