@@ -6,10 +6,14 @@
 
 namespace ri {
 
+// The fast path needs 128-bit integers and little-endian words; elsewhere (32-bit
+// builds among them) std::to_chars writes every value.
+#if defined(__SIZEOF_INT128__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+
 namespace {
 
 // The float's rounding interval, scaled by 10^f, is worked out exactly in 128-bit
-// integers when f stays within this table: every float from about 1e-12 to 1e8, which
+// integers when f stays within this table: every float from about 1e-18 to 1e8, which
 // is where scene data lives. Other values go to std::to_chars.
 struct PowersOfFive {
     std::uint64_t value[28];
@@ -125,9 +129,7 @@ char* writeShortestFloat(char* out, RtFloat value) {
     // Scaled by 10^-k with k = floor(log10(2^e)), the interval is 1 to 10 units wide:
     // it holds an integer, and at most one multiple of ten.
     int k = (e * 78913) >> 18;
-    // The digits are put together as the bytes of little-endian words.
-    constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
-    if (!kLittleEndian || biased == 0 || biased == 0xff || k > 0 || -k >= 27)
+    if (biased == 0 || biased == 0xff || k > 0 || -k >= 27)
         return std::to_chars(out, out + kMaxShortestFloat, value).ptr;
     using u128 = unsigned __int128;
 
@@ -165,5 +167,11 @@ char* writeShortestFloat(char* out, RtFloat value) {
     if (d > hi) d = hi;
     return putDecimal(out, d, k);
 }
+
+#else
+
+char* writeShortestFloat(char* out, RtFloat value) { return std::to_chars(out, out + kMaxShortestFloat, value).ptr; }
+
+#endif
 
 }  // namespace ri

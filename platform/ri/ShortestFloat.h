@@ -1,5 +1,5 @@
 // The shortest text that reads back to the same float, character for character what
-// std::to_chars(first, last, value) writes, at a fraction of its cost. Writing floats
+// std::to_chars(first, last, value) writes, for less time per value. Writing floats
 // as text is most of what writing a groom costs.
 #pragma once
 

@@ -110,6 +110,20 @@ void declare(RequestArguments& a) {
     if (a.ok()) RiDeclare(name, declaration);
 }
 
+void errorHandler(RequestArguments& a) {
+    const std::string_view name = a.string();
+    a.expectEnd();
+    if (!a.ok()) return;
+    if (name == "ignore")
+        RiErrorHandler(RiErrorIgnore);
+    else if (name == "print")
+        RiErrorHandler(RiErrorPrint);
+    else if (name == "abort")
+        RiErrorHandler(RiErrorAbort);
+    else
+        a.fail("unknown error handler \"" + std::string(name) + "\"; expected \"ignore\", \"print\" or \"abort\"");
+}
+
 void format(RequestArguments& a) {
     const RtInt x = a.integer();
     const RtInt y = a.integer();
@@ -453,6 +467,7 @@ const std::unordered_map<std::string_view, Replay>& table() {
     static const std::unordered_map<std::string_view, Replay> requests = {
         {"version", version},
         {"Declare", declare},
+        {"ErrorHandler", errorHandler},
         {"FrameBegin", oneInteger<RiFrameBegin>},
         {"FrameEnd", bare<RiFrameEnd>},
         {"WorldBegin", bare<RiWorldBegin>},
