@@ -114,7 +114,7 @@ void GzipBlockWriter::submitFilled() {
     Block& block = *filling_;
     filling_ = nullptr;
     block.dictionarySize = lastInput_.size();
-    std::memcpy(block.dictionary.data(), lastInput_.data(), lastInput_.size());
+    if (!lastInput_.empty()) std::memcpy(block.dictionary.data(), lastInput_.data(), lastInput_.size());
     const std::size_t keep = std::min(block.inputSize, kDictionarySize);
     lastInput_.assign(block.input.data() + block.inputSize - keep, block.input.data() + block.inputSize);
     ++inFlight_;

@@ -129,16 +129,13 @@ char* writeShortestFloat(char* out, RtFloat value) {
     // Scaled by 10^-k with k = floor(log10(2^e)), the interval is 1 to 10 units wide:
     // it holds an integer, and at most one multiple of ten.
     int k = (e * 78913) >> 18;
-    if (biased == 0 || biased == 0xff || k > 0 || -k >= 27)
+    // v × 10^-k = exact / 2^shift, in products of at most 26 and 63 bits.
+    int shift = 2 - e + k;
+    if (biased == 0 || biased == 0xff || k > 0 || -k >= 27 || shift <= 1 || shift > kMaxShift)
         return std::to_chars(out, out + kMaxShortestFloat, value).ptr;
     using u128 = unsigned __int128;
-
     // The narrower interval at a power of two may fall under one unit: one digit more.
-    const std::uint64_t lowerScale = kPowersOfFive.value[-k];
-    if (lowerGap == 1 && (u128(3) * lowerScale) >> (2 - e + k) == 0) --k;
-    // v × 10^-k = exact / 2^shift, in products of at most 26 and 63 bits.
-    const int shift = 2 - e + k;
-    if (-k >= 27 || shift <= 0 || shift > kMaxShift) return std::to_chars(out, out + kMaxShortestFloat, value).ptr;
+    if (lowerGap == 1 && (u128(3) * kPowersOfFive.value[-k]) >> shift == 0) --k, --shift;
     const std::uint64_t scale = kPowersOfFive.value[-k];
     const u128 low = u128(4 * m - lowerGap) * scale;
     const u128 exact = u128(4 * m) * scale;
