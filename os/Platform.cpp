@@ -108,4 +108,14 @@ std::string modulePathOf(const void* addressInside) {
 #endif
 }
 
+std::FILE* openFile(const char* path, const char* mode) {
+    if (path == nullptr || mode == nullptr) return nullptr;
+#if defined(_WIN32)
+    const std::string notInherited = std::string(mode) + "N";
+#else
+    const std::string notInherited = std::string(mode) + "e";
+#endif
+    return std::fopen(path, notInherited.c_str());
+}
+
 }  // namespace os

@@ -1,7 +1,9 @@
 // What differs between operating systems, in one place: exporting a plain C name,
-// loading a library by file name, and finding the file of the running library.
+// loading a library by file name, finding the file of the running library, and
+// opening a file that programs started from here do not inherit.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #if defined(_WIN32)
@@ -32,5 +34,9 @@ std::string lastLibraryError();
 
 // The full path of the library (or program) that holds the given address.
 std::string modulePathOf(const void* addressInside);
+
+// std::fopen, with the file closed in any program this process starts: a helper
+// program must not see (or write into) the files being written.
+std::FILE* openFile(const char* path, const char* mode);
 
 }  // namespace os

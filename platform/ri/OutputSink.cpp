@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "os/Platform.h"
+
 namespace ri {
 
 namespace {
@@ -12,7 +14,7 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 std::unique_ptr<OutputSink> OutputSink::open(const char* name, std::string* why) {
     if (!name || std::strcmp(name, "-") == 0)
         return std::unique_ptr<OutputSink>(new OutputSink(stdout, false, "standard output"));
-    std::FILE* file = std::fopen(name, "wb");
+    std::FILE* file = os::openFile(name, "wb");
     if (!file) {
         if (why) *why = std::string("cannot open \"") + name + "\" for writing: " + std::strerror(errno);
         return nullptr;

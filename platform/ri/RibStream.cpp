@@ -92,10 +92,11 @@ void RibStream::end() {
         report("RiEnd", "no RiBegin to end; ignored");
         return;
     }
-    while (!gStream->blocks_.empty()) {
-        report("RiEnd", "%s block left open; closed", namesOf(gStream->blocks_.back()).begin);
-        gStream->closeBlockOnTop("RiEnd");
-    }
+    // One line for them all: a stream may end thousands of blocks deep.
+    if (const std::size_t open = gStream->blocks_.size())
+        report("RiEnd", "%zu block(s) left open, the innermost %s; closed", open,
+               namesOf(gStream->blocks_.back()).begin);
+    while (!gStream->blocks_.empty()) gStream->closeBlockOnTop("RiEnd");
     std::string why;
     if (!gStream->sink_->close(&why)) report("RiEnd", "%s", why.c_str());
     gStream.reset();
@@ -170,11 +171,8 @@ void RibStream::parameters(const char* call, const ClassCounts& counts, RtInt n,
 }
 
 bool RibStream::beginBlock(const char* call, Block block) {
-    const auto isOpen = [this](Block b) {
-        for (Block open : blocks_)
-            if (open == b) return true;
-        return false;
-    };
+    // Counted by kind, so that the checks cost the same at any depth.
+    const auto isOpen = [this](Block b) { return openBlocks_[static_cast<std::size_t>(b)] > 0; };
     const char* refusal = nullptr;
     switch (block) {
         case Block::Frame:
@@ -196,15 +194,14 @@ bool RibStream::beginBlock(const char* call, Block block) {
         return false;
     }
     blocks_.push_back(block);
+    ++openBlocks_[static_cast<std::size_t>(block)];
     if (savesSizing(block)) savedSizing_.push_back(sizing_);
     if (block == Block::Frame) savedOptions_.push_back(options_);
     return true;
 }
 
 void RibStream::endBlock(const char* call, Block block) {
-    bool open = false;
-    for (Block b : blocks_) open = open || b == block;
-    if (!open) {
+    if (openBlocks_[static_cast<std::size_t>(block)] == 0) {
         report(call, "no %s to end; ignored", namesOf(block).begin);
         return;
     }
@@ -218,6 +215,7 @@ void RibStream::endBlock(const char* call, Block block) {
 void RibStream::closeBlockOnTop(const char* call) {
     const Block block = blocks_.back();
     blocks_.pop_back();
+    --openBlocks_[static_cast<std::size_t>(block)];
     request(namesOf(block).end);
     endRequest(call);
     if (savesSizing(block)) {

@@ -3,6 +3,7 @@
 // Ri entry point writes through it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 namespace ri {
 
 enum class Block { Frame, World, Attribute, Transform, Motion };
+constexpr std::size_t kBlockKinds = 5;
 
 // What sizes parameters and is saved and restored by frame, world and attribute blocks.
 struct SizingState {
@@ -83,6 +85,7 @@ class RibStream {
     OptionStore options_;
     std::vector<OptionStore> savedOptions_;
     std::vector<Block> blocks_;
+    std::array<std::size_t, kBlockKinds> openBlocks_{};
     RtInt lightCount_ = 0;
 };
 

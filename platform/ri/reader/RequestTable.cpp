@@ -444,7 +444,7 @@ void readArchive(RequestArguments& a) {
     // Expanding, the archive's requests take its place, as a renderer reads them;
     // otherwise the request is passed on for whoever reads the stream.
     if (currentReadOptions().expandProcedurals)
-        readNestedFile(name, "ReadArchive", nullptr, nullptr);
+        readArchiveFile(name, "ReadArchive", nullptr);
     else
         RiReadArchiveV(name, nullptr, p.n(), p.tokenArray(), p.valueArray());
 }

@@ -49,7 +49,7 @@ TEST_F(Misuse, UnbalancedBlocksAreClosedOrDroppedSoTheRibStaysBalanced) {
              RiTransformBegin();
          },
          "WorldBegin\nAttributeBegin\nTransformBegin\nTransformEnd\nAttributeEnd\nWorldEnd\n",
-         {"RiEnd: TransformBegin", "RiEnd: AttributeBegin", "RiEnd: WorldBegin"}},
+         {"RiEnd: 3 block(s) left open, the innermost TransformBegin; closed"}},
         {"outer end closes inner blocks",
          [] {
              RiWorldBegin();

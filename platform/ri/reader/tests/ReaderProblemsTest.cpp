@@ -86,13 +86,19 @@ TEST_F(ReaderProblems, DeclarationsAndSizingStateOfTheStreamDecideCounts) {
 }
 
 TEST_F(ReaderProblems, HostileBinaryCountsAreErrorsNotAllocations) {
-    // A float array announcing 2^31 elements, a string announcing 4 GB, in a stream
-    // that holds a few bytes: errors, and the request after them is still read.
+    // A float array announcing 2^27 elements, a string announcing 128 MB, in a stream
+    // that holds a few bytes: errors, with nothing reserved for what was announced.
     std::string rib = "Color ";
-    rib += std::string("\310\200\0\0\0", 5) + "\n";
+    rib += std::string("\310\10\0\0\0", 5) + "\n";
     EXPECT_EQ(replay(rib).errors, "scene.rib:1: Color: input ends inside a float array\n");
-    rib = "Surface " + std::string("\243\377\377\377\377abc", 8);
+    rib = "Surface " + std::string("\243\10\0\0\0abc", 8);
     EXPECT_EQ(replay(rib).errors, "scene.rib:1: Surface: input ends inside a string\n");
+    // Announcing more than a request may hold stops the file there.
+    rib = "Sphere 1 -1 1 360\nColor " + std::string("\313\377\377\377\377", 5) + "\nIdentity\n";
+    const test::Written written = replay(rib);
+    EXPECT_EQ(written.errors, "scene.rib:2: Color: an array of 4294967295 numbers exceeds 268435456\n");
+    EXPECT_EQ(written.body(), "Sphere 1 -1 1 360\n");
+    EXPECT_EQ(problems, 1);
 }
 
 TEST_F(ReaderProblems, CorruptGzipIsReported) {
