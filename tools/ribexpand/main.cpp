@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "  --program-time: run this long in all (default 600)\n"
     "  --answer-size: answer more than this many MiB at once (default 4096)\n"
     "  A read gives up past 1000 problems, 32 nested files, 100000 nested blocks,\n"
-    "  1000000 files and answers, 2^40 bytes or 2^34 requests; a string, comment or\n"
+    "  1000000 files and answers, 64 GiB or 2^34 requests; a string, comment or\n"
     "  array larger than 256 MiB, 2^28 numbers or 2^24 strings stops its file.\n"
     "  exit status: 0 when everything was read and written as it was, 1 otherwise,\n"
     "  2 for bad usage\n";

@@ -53,7 +53,7 @@ std::unique_ptr<ByteSource> openRegularFileSource(const std::string& path, std::
         if (why) *why = S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file (a device, pipe or socket)";
         return nullptr;
     }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: reading a regular file never waits for a writer anyway.
     return std::make_unique<DescriptorSource>(descriptor, true);
 }
 

@@ -30,7 +30,7 @@ struct ReadLimits {
     // Files and program answers read.
     std::uint64_t maxInputs = 1000000;
     // Bytes of RIB taken in, after decompression.
-    std::uint64_t maxBytes = std::uint64_t(1) << 40;  // 1 TiB
+    std::uint64_t maxBytes = std::uint64_t(1) << 36;  // 64 GiB
     // Requests replayed.
     std::uint64_t maxRequests = std::uint64_t(1) << 34;  // 17,179,869,184
     // Problems reported, as a compiler gives up after too many errors.

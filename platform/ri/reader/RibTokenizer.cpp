@@ -160,16 +160,25 @@ void RibTokenizer::skipComment(Token& token) {
     if (token.structural) ++position_;
     token.kind = TokenKind::Comment;
     token.text.clear();
-    // Byte by byte, and only as far as needed: a program's answer may end right after
-    // a comment, and reading ahead would wait for bytes that never come.
-    for (int c = peek(); c >= 0 && !(endByte_ && c == kEndByte); c = peek()) {
-        ++position_;
-        if (c == '\n') {
+    // Only as far as needed: a program's answer may end right after a comment, and
+    // reading ahead would wait for bytes that never come. So runs are taken from what
+    // the buffer holds, and it is refilled only once it is empty.
+    for (;;) {
+        if (position_ >= end_ && peek() < 0) break;
+        const unsigned char* start = buffer_.data() + position_;
+        const std::size_t available = end_ - position_;
+        std::size_t n = 0;
+        while (n < available && start[n] != '\n' && !(endByte_ && start[n] == kEndByte)) ++n;
+        if (!textFits(token.text.size() + n, "a comment", token)) return;
+        token.text.append(reinterpret_cast<const char*>(start), n);
+        position_ += n;
+        if (n == available) continue;
+        // The end byte is left for next() to see.
+        if (start[n] == '\n') {
+            ++position_;
             ++line_;
-            break;
         }
-        if (!textFits(token.text.size() + 1, "a comment", token)) return;
-        token.text.push_back(static_cast<char>(c));
+        break;
     }
     if (!token.text.empty() && token.text.back() == '\r') token.text.pop_back();
 }
