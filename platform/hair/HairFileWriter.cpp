@@ -6,6 +6,7 @@
 
 #include "HairFileLayout.h"
 #include "LittleEndian.h"
+#include "os/Platform.h"
 
 namespace hair {
 
@@ -66,7 +67,7 @@ std::string checkHairCounts(const HairData& hair) {
 bool writeHairFile(const char* path, const HairData& hair, std::string& error) {
     error = checkHairCounts(hair);
     if (!error.empty()) return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
+    std::unique_ptr<std::FILE, FileCloser> file(os::openFile(path, "wb"));
     if (!file) {
         error = std::string("cannot create ") + path;
         return false;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ByteBuffer.h"
+
 namespace ri {
 
 enum class Compression { None, Gzip };
@@ -63,7 +65,7 @@ class OutputSink {
     bool failed_ = false;
     std::string failure_;
     std::string name_;
-    std::vector<char> buffer_;
+    ByteBuffer<char> buffer_;
     char* pos_;
     char* end_;
     std::size_t delivered_ = 0;

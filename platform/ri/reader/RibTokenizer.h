@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "ByteSource.h"
 #include "ReadLimits.h"
 
@@ -85,7 +86,7 @@ class RibTokenizer {
     bool readEncodedString(std::string& text, Token& token);
 
     ByteSource& source_;
-    std::vector<unsigned char> buffer_;
+    ByteBuffer<unsigned char> buffer_;
     std::size_t position_ = 0;
     std::size_t end_ = 0;
     bool ended_ = false;
