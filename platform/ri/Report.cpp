@@ -32,6 +32,13 @@ const char* ribNameOf(RtErrorHandler handler) {
 
 }  // namespace
 
+void writeErrorHandlerRequest(const char* name) {
+    RibStream* stream = RibStream::active();
+    if (!stream) return;
+    stream->request(Request::ErrorHandler).string(name);
+    stream->endRequest("RiErrorHandler");
+}
+
 void report(const char* call, const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -60,11 +67,7 @@ RtVoid RiErrorHandler(RtErrorHandler handler) {
     gHandler.store(handler);
     // Only the standard handlers have a name a RIB stream can carry; a program's own
     // handler is a matter of that process alone.
-    const char* name = ribNameOf(handler);
-    RibStream* stream = RibStream::active();
-    if (!stream || !name) return;
-    stream->request(Request::ErrorHandler).string(name);
-    stream->endRequest("RiErrorHandler");
+    if (const char* name = ribNameOf(handler)) writeErrorHandlerRequest(name);
 }
 
 RtVoid RiErrorIgnore(RtInt, RtInt, char*) {}

@@ -20,4 +20,9 @@ __attribute__((format(printf, 4, 5)))
 #endif
 void reportError(RtInt code, RtInt severity, const char* call, const char* format, ...);
 
+// Writes ErrorHandler "name" into the open stream and leaves the process's handler as it
+// is: a handler named in RIB that is being read is meant for the renderer of the output,
+// not for the program reading it, whose own handler decides what its problems mean.
+void writeErrorHandlerRequest(const char* name);
+
 }  // namespace ri

@@ -76,9 +76,6 @@ int main(int argc, char** argv) {
     options.expandProcedurals = true;
     options.programTimeoutMilliseconds = command.timeoutMilliseconds;
     const int problems = ri::readRibFile(command.input.c_str(), options);
-    // The RIB read may have installed a handler of its own (ErrorHandler "ignore"); how
-    // the output ended is this program's to know.
-    RiErrorHandler(output_loss_watch::handler);
     RiEnd();
     if (output_loss_watch::outputLost()) {
         std::fprintf(stderr, "ribexpand: cannot write \"%s\"\n",

@@ -7,6 +7,7 @@
 #include "PrimitiveCounts.h"
 #include "Procedurals.h"
 #include "ReadSession.h"
+#include "Report.h"
 #include "StandardLookup.h"
 #include "StreamSizing.h"
 #include "ri.h"
@@ -111,17 +112,14 @@ void declare(RequestArguments& a) {
 }
 
 void errorHandler(RequestArguments& a) {
-    const std::string_view name = a.string();
+    RtToken name = a.string();
     a.expectEnd();
     if (!a.ok()) return;
-    if (name == "ignore")
-        RiErrorHandler(RiErrorIgnore);
-    else if (name == "print")
-        RiErrorHandler(RiErrorPrint);
-    else if (name == "abort")
-        RiErrorHandler(RiErrorAbort);
+    const std::string_view known = name;
+    if (known == "ignore" || known == "print" || known == "abort")
+        writeErrorHandlerRequest(name);
     else
-        a.fail("unknown error handler \"" + std::string(name) + "\"; expected \"ignore\", \"print\" or \"abort\"");
+        a.fail("unknown error handler \"" + std::string(known) + "\"; expected \"ignore\", \"print\" or \"abort\"");
 }
 
 void format(RequestArguments& a) {
