@@ -1,17 +1,29 @@
-// Problems with a caller's requests are reported as one line on the standard error
-// stream, naming the call, so that a person can find the call that went wrong.
+// Every problem the library meets goes, as one line naming the call, to the error
+// handler the process installed with RiErrorHandler (RiErrorPrint until then), so that
+// a person can find the call that went wrong and a program can act on what failed.
 #pragma once
+
+#include "ritypes.h"
 
 namespace ri {
 
+// A request the library could not carry out as given and went on without: an error of
+// inconsistent values, the common case.
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif
 void report(const char* call, const char* format, ...);
 
-// While one is alive, this thread's reports go to its sink instead of the standard
-// error stream: a reader replaying a file takes them as problems of the request it is
-// replaying, with the file and the line. Redirects nest; the innermost one is served.
+// A problem with its own code and severity (RIE_...).
+#if defined(__GNUC__)
+__attribute__((format(printf, 4, 5)))
+#endif
+void reportError(RtInt code, RtInt severity, const char* call, const char* format, ...);
+
+// While one is alive, this thread's reports below severe go to its sink instead of the
+// error handler: a reader replaying a file takes them as problems of the request it is
+// replaying, with the file and the line. Severe ones (the output is lost) still reach
+// the handler, which the program reading watches. Redirects nest; the innermost serves.
 class ReportRedirect {
   public:
     using Sink = void (*)(void* context, const char* text);
@@ -20,11 +32,19 @@ class ReportRedirect {
     ReportRedirect(const ReportRedirect&) = delete;
     ReportRedirect& operator=(const ReportRedirect&) = delete;
 
+    // The innermost redirect of this thread, or null.
+    static ReportRedirect* active();
+    void take(const char* text) const { sink_(context_, text); }
+
   private:
-    friend void report(const char*, const char*, ...);
     Sink sink_;
     void* context_;
     ReportRedirect* outer_;
 };
+
+// Writes ErrorHandler "name" into the open stream and leaves the process's handler as it
+// is: a handler named in RIB that is being read is meant for the renderer of the output,
+// not for the program reading it, whose own handler decides what its problems mean.
+void writeErrorHandlerRequest(const char* name);
 
 }  // namespace ri
