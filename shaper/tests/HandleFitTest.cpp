@@ -64,10 +64,16 @@ TEST_F(HandleFitTest, StoredHandlesThatDoNotFitTheStrandLeaveWhatTheyNameAlone) 
         bool pointsMove;
     };
     const Case cases[] = {
-        {"normals said to be per face-vertex, held per point", {0, kPerPoint, 4, "P"}, {1, kPerFaceVertex, 4, "N"},
-         normalsPerPoint(), true},
-        {"normals said to be per point, held per face-vertex", {0, kPerPoint, 4, "P"}, {1, kPerPoint, 4, "N"},
-         normalsPerFaceVertex(), true},
+        {"normals said to be per face-vertex, held per point",
+         {0, kPerPoint, 4, "P"},
+         {1, kPerFaceVertex, 4, "N"},
+         normalsPerPoint(),
+         true},
+        {"normals said to be per point, held per face-vertex",
+         {0, kPerPoint, 4, "P"},
+         {1, kPerPoint, 4, "N"},
+         normalsPerFaceVertex(),
+         true},
         {"points named as normals held per face-vertex", {0, kPerPoint, 4, "N"}, none, normalsPerFaceVertex(), false},
         {"points said to be per face-vertex", {0, kPerFaceVertex, 4, "P"}, none, normalsPerPoint(), false},
     };
