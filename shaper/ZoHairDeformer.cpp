@@ -23,8 +23,9 @@ void storeFloat(PrimitiveVariableMap& variables, const char* declaration, float 
 struct PrototypeScale {
     // 1 / the largest absolute height, which becomes the unit.
     float scale;
-    // Whether every point stays a finite point once scaled.
-    bool finite;
+    // Whether the prototype has a unit at all: a height whose inverse is a float, and
+    // every point still finite once scaled.
+    bool usable;
 };
 
 PrototypeScale prototypeScale(PrototypeGeometry& prototype, const float* points) {
@@ -83,7 +84,7 @@ zo::IShape* ZoHairDeformer::createShape(ParameterRegistry* registry, PrototypeGe
     float* const points = prototype->attributeData(shape->pointAttribute);
     if (points == nullptr) return nullptr;
     const PrototypeScale unit = prototypeScale(*prototype, points);
-    if (!unit.finite) return nullptr;
+    if (!unit.usable) return nullptr;
 
     const float extent = scalePrototype(*prototype, points, unit.scale);
     const float corners[6] = {-extent, -extent, -extent, extent, extent, extent};
