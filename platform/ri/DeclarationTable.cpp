@@ -40,6 +40,8 @@ constexpr Predeclared kPredeclared[] = {
     {"fov", "uniform float"},
     {"origin", "uniform integer[2]"},
     {"name", "uniform string"},
+    // Option "searchpath": where procedural libraries are looked for (DynamicLoad).
+    {"procedural", "uniform string"},
 };
 }  // namespace
 

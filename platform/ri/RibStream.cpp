@@ -1,5 +1,6 @@
 #include "RibStream.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -64,7 +65,7 @@ void keepOption(OptionStore& store, const char* category, const ResolvedParamete
 }  // namespace
 
 RibStream* RibStream::current(const char* call) {
-    if (!gStream) report(call, "called outside RiBegin/RiEnd; ignored");
+    if (!gStream) reportError(RIE_NOTSTARTED, RIE_ERROR, call, "called outside RiBegin/RiEnd; ignored");
     return gStream.get();
 }
 
@@ -81,7 +82,7 @@ void RibStream::begin(const char* name) {
     auto sink = OutputSink::open(name, &why);
     if (!sink) {
         // Reported here, once; the calls up to RiEnd go nowhere without further notice.
-        report("RiBegin", "%s; nothing will be written", why.c_str());
+        reportError(RIE_NOFILE, RIE_SEVERE, "RiBegin", "%s; nothing will be written", why.c_str());
         sink = OutputSink::discarding();
     }
     gStream.reset(new RibStream(std::move(sink)));
@@ -97,8 +98,14 @@ void RibStream::end() {
         gStream->closeBlockOnTop("RiEnd");
     }
     std::string why;
-    if (!gStream->sink_->close(&why)) report("RiEnd", "%s", why.c_str());
+    // The stream is gone before the handler hears of the failure, so that a handler that
+    // ends the program finds nothing left to finish.
+    const bool written = gStream->sink_->close(&why);
+    const int cause = gStream->sink_->failureErrno();
     gStream.reset();
+    if (!written)
+        reportError(cause == ENOSPC || cause == EDQUOT ? RIE_DISKFULL : RIE_SYSTEM, RIE_SEVERE, "RiEnd", "%s",
+                    why.c_str());
 }
 
 RibStream::RibStream(std::unique_ptr<OutputSink> sink)
@@ -113,7 +120,8 @@ RibStream::RibStream(std::unique_ptr<OutputSink> sink)
 RibStream::~RibStream() = default;
 
 RibEncoder& RibStream::request(Request request) {
-    if (request != Request::Option && request != Request::Declare) bodyStarted_ = true;
+    if (request != Request::Option && request != Request::Declare && request != Request::ErrorHandler)
+        bodyStarted_ = true;
     encoder_->request(request);
     return *encoder_;
 }
