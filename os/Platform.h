@@ -34,7 +34,8 @@ void closeLibrary(LibraryHandle library);
 // Why the last open or lookup failed, as the platform words it.
 std::string lastLibraryError();
 
-// The full path of the library (or program) that holds the given address.
+// The full path of the library (or program) that holds the given address: absolute and
+// canonical, however the library was named when it was loaded.
 std::string modulePathOf(const void* addressInside);
 
 // std::fopen, with the file closed in any program this process starts: a helper

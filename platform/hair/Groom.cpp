@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace hairgen {
+namespace hair {
 
 namespace {
 
@@ -43,8 +43,8 @@ struct Root {
     Vec position, normal;
 };
 
-Root pickRoot(Surface surface, Random& random) {
-    if (surface == Surface::Plane) return {{random.signedUnit(), 0, random.signedUnit()}, {0, 1, 0}};
+Root pickRoot(GroomSurface surface, Random& random) {
+    if (surface == GroomSurface::Plane) return {{random.signedUnit(), 0, random.signedUnit()}, {0, 1, 0}};
     const float z = random.signedUnit();
     const float phi = kTwoPi * random.unit();
     const float r = std::sqrt(std::max(0.0f, 1 - z * z));
@@ -54,24 +54,24 @@ Root pickRoot(Surface surface, Random& random) {
 
 }  // namespace
 
-hair::HairData growGroom(const GroomOptions& o) {
-    hair::HairData hair;
+HairData growGroom(const GroomSettings& o) {
+    HairData hair;
     hair.strandCount = o.strands;
     hair.pointCount = o.strands * o.pointsPerStrand;
-    hair.arrays = hair::kAllHairArrays & ~o.omitArrays;
+    hair.arrays = kAllHairArrays & ~o.omitArrays;
     hair.defaultSegments = o.pointsPerStrand - 1;
     hair.defaultThickness = o.thickness;
     hair.defaultTransparency = 0;
     std::copy(o.color, o.color + 3, hair.defaultColor);
     std::snprintf(hair.description, sizeof hair.description, "hairgen seed %llu, %s",
-                  static_cast<unsigned long long>(o.seed), o.surface == Surface::Plane ? "plane" : "sphere");
+                  static_cast<unsigned long long>(o.seed), o.surface == GroomSurface::Plane ? "plane" : "sphere");
 
     const size_t points = hair.pointCount;
-    if (hair.has(hair::kSegmentsArray)) hair.segments.assign(o.strands, uint16_t(o.pointsPerStrand - 1));
+    if (hair.has(kSegmentsArray)) hair.segments.assign(o.strands, uint16_t(o.pointsPerStrand - 1));
     hair.points.reserve(3 * points);
-    if (hair.has(hair::kThicknessArray)) hair.thickness.reserve(points);
-    if (hair.has(hair::kTransparencyArray)) hair.transparency.reserve(points);
-    if (hair.has(hair::kColorArray)) hair.color.reserve(3 * points);
+    if (hair.has(kThicknessArray)) hair.thickness.reserve(points);
+    if (hair.has(kTransparencyArray)) hair.transparency.reserve(points);
+    if (hair.has(kColorArray)) hair.color.reserve(3 * points);
 
     Random random(o.seed);
     const float step = o.pointsPerStrand > 1 ? 1.0f / float(o.pointsPerStrand - 1) : 0.0f;
@@ -93,13 +93,13 @@ hair::HairData growGroom(const GroomOptions& o) {
             const Vec curl = (u * std::cos(angle) + v * std::sin(angle)) * (o.curl * o.length * t);
             const Vec p = root.position + root.normal * (o.length * t) + curl + wander;
             hair.points.insert(hair.points.end(), {p.x, p.y, p.z});
-            if (hair.has(hair::kThicknessArray)) hair.thickness.push_back(o.thickness * (1 - 0.8f * t));
-            if (hair.has(hair::kTransparencyArray)) hair.transparency.push_back(0.3f * t);
-            if (hair.has(hair::kColorArray))
+            if (hair.has(kThicknessArray)) hair.thickness.push_back(o.thickness * (1 - 0.8f * t));
+            if (hair.has(kTransparencyArray)) hair.transparency.push_back(0.3f * t);
+            if (hair.has(kColorArray))
                 for (int c = 0; c < 3; ++c) hair.color.push_back(std::min(1.0f, o.color[c] * shade * (1 + 0.2f * t)));
         }
     }
     return hair;
 }
 
-}  // namespace hairgen
+}  // namespace hair
