@@ -11,7 +11,8 @@ constexpr ClassName kClasses[] = {{ParameterClass::Constant, "constant"},
                                   {ParameterClass::Uniform, "uniform"},
                                   {ParameterClass::Varying, "varying"},
                                   {ParameterClass::Vertex, "vertex"},
-                                  {ParameterClass::FaceVarying, "facevarying"}};
+                                  {ParameterClass::FaceVarying, "facevarying"},
+                                  {ParameterClass::FaceVertex, "facevertex"}};
 
 struct TypeName {
     ParameterType value;
@@ -22,7 +23,8 @@ constexpr TypeName kTypes[] = {{ParameterType::Float, "float"},   {ParameterType
                                {ParameterType::Integer, "int"},   {ParameterType::String, "string"},
                                {ParameterType::Point, "point"},   {ParameterType::Vector, "vector"},
                                {ParameterType::Normal, "normal"}, {ParameterType::Color, "color"},
-                               {ParameterType::HPoint, "hpoint"}, {ParameterType::Matrix, "matrix"}};
+                               {ParameterType::HPoint, "hpoint"}, {ParameterType::Matrix, "matrix"},
+                               {ParameterType::MPoint, "mpoint"}};
 }  // namespace
 
 std::optional<ParameterClass> parameterClassNamed(std::string_view word) {
@@ -71,6 +73,7 @@ std::size_t componentsOf(ParameterType t, int colorSamples) {
         case ParameterType::HPoint:
             return 4;
         case ParameterType::Matrix:
+        case ParameterType::MPoint:  // a point given by the matrix that places it
             return 16;
         default:
             return 1;

@@ -18,4 +18,9 @@ void Diagnostics::problem(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
 }
 
+void Diagnostics::noteOnce(const std::string& key, int line, const char* request, const std::string& message) {
+    if (!noted_.insert(key).second) return;
+    std::fprintf(stderr, "%s:%d: %s: note: %s\n", source_.c_str(), line, request, message.c_str());
+}
+
 }  // namespace ri::reader

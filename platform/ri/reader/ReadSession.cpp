@@ -1,5 +1,6 @@
 #include "ReadSession.h"
 
+#include "RibHandles.h"
 #include "RibTokenizer.h"
 
 namespace ri::reader {
@@ -11,6 +12,7 @@ struct Session {
     Diagnostics* diagnostics;
     int depth;
     Session* outer;
+    RibHandles* handles;  // the outermost read's
 };
 
 thread_local Session* current = nullptr;
@@ -18,6 +20,11 @@ thread_local Session* current = nullptr;
 }  // namespace
 
 ReadOptions currentReadOptions() { return current ? current->options : ReadOptions{}; }
+
+RibHandles& currentHandles() {
+    static thread_local RibHandles outsideAnyRead;
+    return current ? *current->handles : outsideAnyRead;
+}
 
 void reportReadProblem(const std::string& message) {
     if (current)
@@ -50,7 +57,9 @@ int readNested(ByteSource& source, const ReadRequest& request, const ReadOptions
         return 1;
     }
     Diagnostics diagnostics(request.name);
-    Session session{options ? *options : currentReadOptions(), &diagnostics, depth, current};
+    RibHandles handles;
+    Session session{options ? *options : currentReadOptions(), &diagnostics, depth, current,
+                    current ? current->handles : &handles};
     {
         SessionScope scope(session);
         std::unique_ptr<ByteSource> decoded;
