@@ -107,5 +107,18 @@ TEST(PassThrough, UnknownRequestsAreCarriedInEveryEncoding) {
     }
 }
 
+TEST(PassThrough, MoreUnknownRequestsThanBinaryRequestNumbersStillReadBack) {
+    // Binary RIB numbers requests with one byte; past the last free number the names
+    // are written as text between the binary codes, which readers take all the same.
+    std::string rib;
+    for (int i = 0; i < 300; ++i) rib += "Custom" + std::to_string(i) + " " + std::to_string(i) + " 0.5\n";
+    const test::Rewritten direct = test::rewrite(rib, test::kAscii, path("many_direct"));
+    const test::Rewritten encoded = test::rewrite(rib, test::Encoding{"binary", "binary", "none"}, path("many"));
+    const test::Rewritten back = test::rewrite(encoded.file, test::kAscii, path("many_back"));
+    EXPECT_EQ(back.problems, 0) << back.errors;
+    EXPECT_EQ(back.body(), direct.body());
+    EXPECT_EQ(back.body().substr(0, 18), "Custom0 0 0.5\nCust");
+}
+
 }  // namespace
 }  // namespace ri
