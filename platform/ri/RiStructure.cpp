@@ -44,6 +44,13 @@ extern "C" {
 RtVoid RiBegin(RtToken name) { RibStream::begin(name); }
 RtVoid RiEnd(void) { RibStream::end(); }
 
+RtContextHandle RiGetContext(void) { return RibStream::active(); }
+RtVoid RiContext(RtContextHandle handle) {
+    // A second RiBegin is refused, so the open stream is the only context to go back to.
+    if (handle != RibStream::active())
+        report("RiContext", "not the handle of the open stream, the only one this library keeps; ignored");
+}
+
 RtToken RiDeclare(const char* name, const char* declaration) {
     RibStream* stream = RibStream::current("RiDeclare");
     if (!stream || !stream->declare("RiDeclare", name, declaration)) return nullptr;

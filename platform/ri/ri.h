@@ -70,6 +70,9 @@ RI_API RtToken RiDeclare(const char* name, const char* declaration);
 /* Structure. */
 RI_API RtVoid RiBegin(RtToken name);
 RI_API RtVoid RiEnd(void);
+/* One stream is open at a time: its handle, or null between streams. */
+RI_API RtContextHandle RiGetContext(void);
+RI_API RtVoid RiContext(RtContextHandle handle);
 RI_API RtVoid RiFrameBegin(RtInt frame);
 RI_API RtVoid RiFrameEnd(void);
 RI_API RtVoid RiWorldBegin(void);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "StreamSizing.h"
+#include "VerbatimRequest.h"
 
 namespace ri::reader {
 
@@ -170,6 +171,11 @@ bool RequestArguments::sumIs(const Span<RtInt>& counts, std::size_t expected, co
 
 void RequestArguments::expectEnd() {
     if (ok() && next_ < count_) fail("takes " + std::to_string(next_) + " arguments, found " + std::to_string(count_));
+}
+
+void RequestArguments::carryAsRead(const std::string& why) {
+    if (writeVerbatim(request_, arguments_, count_))
+        diagnostics_.noteOnce(std::string(request_) + " as read", line_, request_, why + "; carried as read");
 }
 
 void RequestArguments::carry(Argument& token, Argument& value, const std::string& why) {

@@ -64,6 +64,8 @@ class RequestArguments {
     const std::vector<UndeclaredParameter>& undeclaredParameters() const { return parameters_.undeclared; }
     // Requests that take no parameter list.
     void expectEnd();
+    // Writes the request with all its arguments as they were read, with a note why.
+    void carryAsRead(const std::string& why);
 
   private:
     Argument* take(const char* what);

@@ -144,7 +144,15 @@ void declare(RequestArguments& a) {
     RtToken name = a.string();
     RtToken declaration = a.string();
     a.expectEnd();
-    if (a.ok()) RiDeclare(name, declaration);
+    if (!a.ok()) return;
+    // A type of a newer renderer is its business: the declaration goes on as read, and
+    // the name stays undeclared here, so its values keep the shape they show.
+    std::string why;
+    if (!parseTypeDeclaration(declaration, &why) || isInlineDeclaration(name)) {
+        a.carryAsRead(why.empty() ? "\"" + std::string(name) + "\" is not a parameter name" : why);
+        return;
+    }
+    RiDeclare(name, declaration);
 }
 
 void format(RequestArguments& a) {

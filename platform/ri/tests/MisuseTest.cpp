@@ -221,6 +221,20 @@ TEST_F(Misuse, ASecondBeginIsRefusedAndTheFirstStreamGoesOn) {
     EXPECT_EQ(readFile(other), "");
 }
 
+TEST_F(Misuse, TheOnlyContextIsTheOpenStream) {
+    EXPECT_EQ(RiGetContext(), nullptr);
+    RtContextHandle open = nullptr;
+    const Written w = write([&] {
+        open = RiGetContext();
+        RiContext(open);
+        RiContext(reinterpret_cast<RtContextHandle>(&open));
+        RiSides(1);
+    });
+    EXPECT_NE(open, nullptr);
+    EXPECT_EQ(w.body(), "Sides 1\n");
+    EXPECT_EQ(w.errors, "RiContext: not the handle of the open stream, the only one this library keeps; ignored\n");
+}
+
 TEST_F(Misuse, RibOptionsWithUnknownValuesOrTooLateAreReported) {
     static StringValue text("text"), gzip("gzip");
     const Written w = write([] {

@@ -84,6 +84,17 @@ TEST(PassThrough, AScenesOwnDeclarationStillDecides) {
     EXPECT_EQ(out.errors, "scene.rib:2: Option: parameter \"gridsize\" carries 1 values where 2 are expected\n");
 }
 
+TEST(PassThrough, DeclarationsOfTypesOfNewerRenderersAreCarried) {
+    const test::Rewritten out = test::rewrite(
+        "Declare \"flag\" \"uniform bool\"\nSurface \"s\" \"flag\" [1]\n", test::kAscii, path("declare"));
+    EXPECT_EQ(out.body(), "Declare \"flag\" \"uniform bool\"\nSurface \"s\" \"flag\" [1]\n");
+    EXPECT_EQ(out.problems, 0);
+    EXPECT_NE(out.errors.find("scene.rib:1: Declare: note: unknown type \"bool\" in declaration \"uniform bool\"; "
+                              "carried as read\n"),
+              std::string::npos)
+        << out.errors;
+}
+
 TEST(PassThrough, UnknownRequestsAreCarriedInEveryEncoding) {
     const std::string rib =
         "WorldBegin\nFrobnicate 1 \"x\" [1.5 2] [\"a\" \"b\"] 2.0 [] [3 4]\n"
