@@ -59,9 +59,7 @@ void BinaryEncoder::useRequest(unsigned number, std::string_view name) {
     sink_.write(use, 2);
 }
 
-void BinaryEncoder::request(Request request) {
-    useRequest(static_cast<unsigned char>(request), requestName(request));
-}
+void BinaryEncoder::request(Request request) { useRequest(static_cast<unsigned char>(request), requestName(request)); }
 
 void BinaryEncoder::request(std::string_view name) {
     auto found = otherRequests_.find(std::string(name));

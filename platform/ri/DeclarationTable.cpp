@@ -1,6 +1,5 @@
 #include "DeclarationTable.h"
 
-
 namespace ri {
 
 namespace {
@@ -13,10 +12,10 @@ struct Predeclared {
 // The geometric variables every RIB consumer knows; a value of another size on a
 // primitive is an error.
 constexpr Predeclared kGeometric[] = {
-    {"P", "vertex point"},          {"Pz", "vertex float"},    {"Pw", "vertex hpoint"},
-    {"N", "varying normal"},        {"Np", "uniform normal"},  {"Cs", "varying color"},
-    {"Os", "varying color"},        {"s", "varying float"},    {"t", "varying float"},
-    {"st", "varying float[2]"},     {"width", "varying float"}, {"constantwidth", "constant float"},
+    {"P", "vertex point"},      {"Pz", "vertex float"},     {"Pw", "vertex hpoint"},
+    {"N", "varying normal"},    {"Np", "uniform normal"},   {"Cs", "varying color"},
+    {"Os", "varying color"},    {"s", "varying float"},     {"t", "varying float"},
+    {"st", "varying float[2]"}, {"width", "varying float"}, {"constantwidth", "constant float"},
 };
 
 // The parameters of the interface's standard shaders (the light sources, surfaces,

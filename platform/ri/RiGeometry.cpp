@@ -206,8 +206,7 @@ RtVoid RiCylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax,
                    RtPointer values[]) {
     writeQuadric("RiCylinderV", Request::Cylinder, {radius, zmin, zmax, thetamax}, n, tokens, values);
 }
-RtVoid RiHyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n, RtToken tokens[],
-                      RtPointer values[]) {
+RtVoid RiHyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n, RtToken tokens[], RtPointer values[]) {
     if (!point1 || !point2) {
         if (RibStream::current("RiHyperboloidV")) report("RiHyperboloidV", "needs two points; ignored");
         return;
@@ -224,8 +223,7 @@ RtVoid RiDiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToke
 }
 RtVoid RiTorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax, RtFloat thetamax, RtInt n,
                 RtToken tokens[], RtPointer values[]) {
-    writeQuadric("RiTorusV", Request::Torus, {majorradius, minorradius, phimin, phimax, thetamax}, n, tokens,
-                 values);
+    writeQuadric("RiTorusV", Request::Torus, {majorradius, minorradius, phimin, phimax, thetamax}, n, tokens, values);
 }
 
 RtVoid RiBlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr, RtToken str[], RtInt n,

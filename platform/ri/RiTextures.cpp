@@ -44,11 +44,10 @@ void writeTextureRequest(const char* call, Request request, std::initializer_lis
 
 extern "C" {
 
-RtVoid RiMakeTextureV(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
-                      RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n, RtToken tokens[],
-                      RtPointer values[]) {
-    writeTextureRequest("RiMakeTextureV", Request::MakeTexture, {picturename, texturename, swrap, twrap}, nullptr,
-                        true, filterfunc, swidth, twidth, n, tokens, values);
+RtVoid RiMakeTextureV(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap, RtFilterFunc filterfunc,
+                      RtFloat swidth, RtFloat twidth, RtInt n, RtToken tokens[], RtPointer values[]) {
+    writeTextureRequest("RiMakeTextureV", Request::MakeTexture, {picturename, texturename, swrap, twrap}, nullptr, true,
+                        filterfunc, swidth, twidth, n, tokens, values);
 }
 
 RtVoid RiMakeBumpV(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap, RtFilterFunc filterfunc,
@@ -72,7 +71,7 @@ RtVoid RiMakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py, RtStrin
 }
 
 RtVoid RiMakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToken tokens[], RtPointer values[]) {
-    writeTextureRequest("RiMakeShadowV", Request::MakeShadow, {picturename, texturename}, nullptr, false, nullptr, 0,
-                        0, n, tokens, values);
+    writeTextureRequest("RiMakeShadowV", Request::MakeShadow, {picturename, texturename}, nullptr, false, nullptr, 0, 0,
+                        n, tokens, values);
 }
 }

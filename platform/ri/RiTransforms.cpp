@@ -52,8 +52,8 @@ RtPoint* RiTransformPoints(RtToken fromspace, RtToken tospace, RtInt npoints, Rt
     // Points stay as they are within one space. Between two spaces the answer needs
     // the transformations a renderer keeps; a stream that only writes them keeps none.
     if (std::strcmp(fromspace, tospace) == 0) return points;
-    report("RiTransformPoints", "a RIB stream keeps no transformations to take points from \"%s\" to \"%s\"",
-           fromspace, tospace);
+    report("RiTransformPoints", "a RIB stream keeps no transformations to take points from \"%s\" to \"%s\"", fromspace,
+           tospace);
     return nullptr;
 }
 }

@@ -279,8 +279,7 @@ RI_API RtVoid RiShaderV(RtToken name, RtToken handle, RtInt n, RtToken tokens[],
 RI_API RtVoid RiShaderLayer(RtToken type, RtToken name, RtToken layername, ...);
 RI_API RtVoid RiShaderLayerV(RtToken type, RtToken name, RtToken layername, RtInt n, RtToken tokens[],
                              RtPointer values[]);
-RI_API RtVoid RiConnectShaderLayers(RtToken type, RtToken layer1, RtToken variable1, RtToken layer2,
-                                    RtToken variable2);
+RI_API RtVoid RiConnectShaderLayers(RtToken type, RtToken layer1, RtToken variable1, RtToken layer2, RtToken variable2);
 RI_API RtVoid RiVolumePixelSamples(RtFloat xsamples, RtFloat ysamples);
 RI_API RtVoid RiScopedCoordinateSystem(RtToken space);
 

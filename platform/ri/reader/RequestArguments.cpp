@@ -196,9 +196,9 @@ void RequestArguments::carry(Argument& token, Argument& value, const std::string
     const char* shape = carried.storage == ValueStorage::String    ? "string"
                         : carried.storage == ValueStorage::Integer ? "integer"
                                                                    : "float";
-    diagnostics_.noteOnce(std::string(request_) + " " + token.strings[0], line_, request_,
-                          why + "; carried as read, as " + std::to_string(carried.count) + " " + shape +
-                              " value(s) under its bare name");
+    diagnostics_.noteOnce(
+        std::string(request_) + " " + token.strings[0], line_, request_,
+        why + "; carried as read, as " + std::to_string(carried.count) + " " + shape + " value(s) under its bare name");
 }
 
 ParameterList& RequestArguments::parameters(const ClassCounts& counts, const ParameterScope& scope) {

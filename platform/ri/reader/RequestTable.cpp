@@ -539,7 +539,8 @@ void makeWrappedTexture(RequestArguments& a) {
     const RtFilterFunc filter = filterArgument(a);
     const RtFloat* widths = a.reals(2);
     ParameterList& p = a.parameters(ClassCounts{});
-    if (a.ok()) Call(picture, texture, swrap, twrap, filter, widths[0], widths[1], p.n(), p.tokenArray(), p.valueArray());
+    if (a.ok())
+        Call(picture, texture, swrap, twrap, filter, widths[0], widths[1], p.n(), p.tokenArray(), p.valueArray());
 }
 
 void makeLatLongEnvironment(RequestArguments& a) {

@@ -125,8 +125,7 @@ TEST_F(Misuse, UnbalancedBlocksAreClosedOrDroppedSoTheRibStaysBalanced) {
          },
          "IfBegin \"1\"\nAttributeBegin\nAttributeEnd\nElse\nIfEnd\n",
          {"RiElse: not directly inside", "RiElseIf: not directly inside", "RiElse: not directly inside"}},
-        {"an unknown solid operation", [] { RiSolidBegin(tok("xor")); }, "",
-         {"RiSolidBegin: the operation must be"}},
+        {"an unknown solid operation", [] { RiSolidBegin(tok("xor")); }, "", {"RiSolidBegin: the operation must be"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,8 +162,7 @@ TEST_F(Misuse, HandlesNotMadeByTheStreamAreRefused) {
         RiObjectInstance(object);
         RiObjectInstance(nullptr);
     });
-    EXPECT_EQ(w.body(),
-              "LightSource \"pointlight\" 1\nIlluminate 1 1\nObjectBegin 1\nObjectEnd\nObjectInstance 1\n");
+    EXPECT_EQ(w.body(), "LightSource \"pointlight\" 1\nIlluminate 1 1\nObjectBegin 1\nObjectEnd\nObjectInstance 1\n");
     EXPECT_EQ(w.errors,
               "RiIlluminate: not a light of this stream; ignored\n"
               "RiIlluminate: not a light of this stream; ignored\n"
@@ -182,14 +180,14 @@ TEST_F(Misuse, PointsCannotMoveBetweenSpacesAStreamDoesNotKeep) {
     });
     EXPECT_EQ(same, points);
     EXPECT_EQ(moved, nullptr);
-    EXPECT_NE(w.errors.find("RiTransformPoints: a RIB stream keeps no transformations"), std::string::npos)
-        << w.errors;
+    EXPECT_NE(w.errors.find("RiTransformPoints: a RIB stream keeps no transformations"), std::string::npos) << w.errors;
 }
 
 TEST_F(Misuse, TexturesWithAFilterThatCannotBeWrittenAreRefused) {
     const Written w = write([] {
-        RiMakeTexture(tok("a.tif"), tok("a.tx"), RI_PERIODIC, RI_PERIODIC,
-                      [](RtFloat, RtFloat, RtFloat, RtFloat) -> RtFloat { return 1; }, 2, 2, RI_NULL);
+        RiMakeTexture(
+            tok("a.tif"), tok("a.tx"), RI_PERIODIC, RI_PERIODIC,
+            [](RtFloat, RtFloat, RtFloat, RtFloat) -> RtFloat { return 1; }, 2, 2, RI_NULL);
         RiMakeShadow(tok("a.z"), nullptr, RI_NULL);
     });
     EXPECT_EQ(w.body(), "");

@@ -125,9 +125,8 @@ TEST(OtherToolsScene, ExpandsToEveryRequestAndValueWithSuccess) {
     for (const char* options : {"", "--binary", "--gzip", "--binary --gzip"}) {
         const std::string out = folder + "/expanded.rib";
         const std::string errors = folder + "/errors";
-        const int status = std::system((std::string("'") + RIBEXPAND + "' " + options + " '" + in + "' '" + out +
-                                        "' 2>'" + errors + "'")
-                                           .c_str());
+        const int status = std::system(
+            (std::string("'") + RIBEXPAND + "' " + options + " '" + in + "' '" + out + "' 2>'" + errors + "'").c_str());
         const std::string reported = readFile(errors);
         EXPECT_EQ(status, 0) << options << ": " << reported;
         // Carried requests and parameters are noted, and nothing else is said.

@@ -67,7 +67,8 @@ const std::vector<Line>& lines() {
         {"Exposure 1 2.2\n"},
         {"Imager \"background\" \"color\" [0.1 0.2 0.3]\n"},
         {"Quantize \"rgba\" 255 0 255 0.5\n"},
-        {"Display \"out.tif\" \"file\" \"rgba\" \"quantize\" [0 255 0 255] \"compression\" [\"lzw\"] \"origin\" [10 20]\n"},
+        {"Display \"out.tif\" \"file\" \"rgba\" \"quantize\" [0 255 0 255] \"compression\" [\"lzw\"] \"origin\" [10 "
+         "20]\n"},
         {"DisplayChannel \"color Ci\" \"string filter\" [\"box\"]\n"},
         {"Hider \"hidden\" \"jitter\" [1] \"depthfilter\" [\"min\"]\n"},
         {"ColorSamples [1 0 0 1 0 0] [1 0 0 1 0.5 0.5]\nColor [0.5 0.25]\n"},
@@ -142,8 +143,8 @@ const std::vector<Line>& lines() {
         {"Blobby 1 [1001 0] " + numbers(16) + " [] \"Cs\" [1 0 0]\n"},
         {"Curves \"linear\" [3] \"nonperiodic\" \"P\" " + numbers(9) + " \"width\" [0.1 0.2 0.3]\n"},
         {"Points \"P\" " + numbers(6) + " \"constantwidth\" [0.5]\n"},
-        {"SubdivisionMesh \"catmull-clark\" [4] [0 1 2 3] [\"interpolateboundary\"] [0 0] [] [] \"P\" " +
-         numbers(12) + "\n"},
+        {"SubdivisionMesh \"catmull-clark\" [4] [0 1 2 3] [\"interpolateboundary\"] [0 0] [] [] \"P\" " + numbers(12) +
+         "\n"},
         {"Procedural \"DelayedReadArchive\" [\"part.rib\"] [-1 1 -1 1 -1 1]\n"},
         {"Geometry \"teapot\"\n"},
         // Texture maps.

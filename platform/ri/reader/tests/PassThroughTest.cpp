@@ -30,7 +30,8 @@ TEST(PassThrough, ParametersKeepTheShapeTheirValuesShow) {
          "Imager \"background\" \"color\" [0.1 0.2 0.3]\n",
          "scene.rib:1: Imager: note: \"color\" is not declared, so its size is unknown; carried as read, as 3 float "
          "value(s) under its bare name\n"},
-        {"whole floats stay floats", "Surface \"s\" \"k\" [1.0 -2. 3e2 0.5]\n", "Surface \"s\" \"k\" [1.0 -2.0 300.0 0.5]\n",
+        {"whole floats stay floats", "Surface \"s\" \"k\" [1.0 -2. 3e2 0.5]\n",
+         "Surface \"s\" \"k\" [1.0 -2.0 300.0 0.5]\n",
          "scene.rib:1: Surface: note: \"k\" is not declared, so its size is unknown; carried as read, as 4 float "
          "value(s) under its bare name\n"},
         {"strings and empty arrays", "Surface \"s\" \"map\" \"a.tx\" \"none\" []\n",
@@ -66,9 +67,8 @@ TEST(PassThrough, ParametersKeepTheShapeTheirValuesShow) {
 }
 
 TEST(PassThrough, AnUndeclaredNameIsNotedOncePerFile) {
-    const test::Rewritten out =
-        test::rewrite("Surface \"s\" \"k\" 1\nSurface \"s\" \"k\" 2\nDisplacement \"d\" \"k\" 3\n", test::kAscii,
-                      path("once"));
+    const test::Rewritten out = test::rewrite(
+        "Surface \"s\" \"k\" 1\nSurface \"s\" \"k\" 2\nDisplacement \"d\" \"k\" 3\n", test::kAscii, path("once"));
     EXPECT_EQ(out.body(), "Surface \"s\" \"k\" [1]\nSurface \"s\" \"k\" [2]\nDisplacement \"d\" \"k\" [3]\n");
     // Once for each request it appears on.
     EXPECT_EQ(std::count(out.errors.begin(), out.errors.end(), '\n'), 2) << out.errors;
@@ -77,16 +77,15 @@ TEST(PassThrough, AnUndeclaredNameIsNotedOncePerFile) {
 TEST(PassThrough, AScenesOwnDeclarationStillDecides) {
     // Declared by the scene, a wrong count is the scene's mistake, even for a name the
     // renderers also declare.
-    const test::Rewritten out =
-        test::rewrite("Declare \"gridsize\" \"integer[2]\"\nOption \"limits\" \"gridsize\" 256\n", test::kAscii,
-                      path("declared"));
+    const test::Rewritten out = test::rewrite(
+        "Declare \"gridsize\" \"integer[2]\"\nOption \"limits\" \"gridsize\" 256\n", test::kAscii, path("declared"));
     EXPECT_EQ(out.problems, 1);
     EXPECT_EQ(out.errors, "scene.rib:2: Option: parameter \"gridsize\" carries 1 values where 2 are expected\n");
 }
 
 TEST(PassThrough, DeclarationsOfTypesOfNewerRenderersAreCarried) {
-    const test::Rewritten out = test::rewrite(
-        "Declare \"flag\" \"uniform bool\"\nSurface \"s\" \"flag\" [1]\n", test::kAscii, path("declare"));
+    const test::Rewritten out =
+        test::rewrite("Declare \"flag\" \"uniform bool\"\nSurface \"s\" \"flag\" [1]\n", test::kAscii, path("declare"));
     EXPECT_EQ(out.body(), "Declare \"flag\" \"uniform bool\"\nSurface \"s\" \"flag\" [1]\n");
     EXPECT_EQ(out.problems, 0);
     EXPECT_NE(out.errors.find("scene.rib:1: Declare: note: unknown type \"bool\" in declaration \"uniform bool\"; "
@@ -108,8 +107,8 @@ TEST(PassThrough, UnknownRequestsAreCarriedInEveryEncoding) {
     EXPECT_EQ(ascii.errors,
               "scene.rib:2: Frobnicate: note: not a request this library knows; carried as read\n"
               "scene.rib:4: NewerRenderer: note: not a request this library knows; carried as read\n");
-    for (const test::Encoding& encoding : {test::Encoding{"binary", "binary", "none"},
-                                           test::Encoding{"binarygzip", "binary", "gzip"}}) {
+    for (const test::Encoding& encoding :
+         {test::Encoding{"binary", "binary", "none"}, test::Encoding{"binarygzip", "binary", "gzip"}}) {
         const test::Rewritten encoded = test::rewrite(rib, encoding, path("unknown_encoded"));
         EXPECT_EQ(encoded.file.find("Frobnicate 1"), std::string::npos) << encoding.name << ": not encoded";
         const test::Rewritten back = test::rewrite(encoded.file, test::kAscii, path("unknown_back"));
