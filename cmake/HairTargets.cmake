@@ -20,6 +20,17 @@ function(hair_install)
   install(TARGETS ${ARGN} RUNTIME DESTINATION . LIBRARY DESTINATION .)
 endfunction()
 
+# hair_windows_name(TARGET NAME): the system names some libraries by their Windows file
+# names ("corvaneDSO.dll" in RIB, "corvaneMaya.mll" for a host), and a renderer or host looks
+# such a name up as given. A link of that name beside the library, in build/bin and in the
+# install, lets the lookup find it on Linux without steps of the user's own.
+function(hair_windows_name target name)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE_NAME:${target}> $<TARGET_FILE_DIR:${target}>/${name}
+    VERBATIM)
+  install(FILES $<TARGET_FILE_DIR:${target}>/${name} DESTINATION .)
+endfunction()
+
 # hair_add_benchmark(NAME SOURCES... [LIBS ...]): a Google Benchmark program; built, not
 # run by CI.
 function(hair_add_benchmark name)

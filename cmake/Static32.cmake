@@ -51,3 +51,10 @@ if(HAIR_BUILD_TESTS)
   add_test(NAME Static32Bridge
     COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${CMAKE_BINARY_DIR}/static32 --output-on-failure)
 endif()
+
+# Installed in a folder of its own under its bridge name, so that it can lie beside the
+# 64-bit bridge of the same name in one install.
+set(static32_bin ${CMAKE_BINARY_DIR}/static32/bin)
+install(PROGRAMS ${static32_bin}/IPrman.so DESTINATION lib32)
+install(FILES ${static32_bin}/IPrman.dll DESTINATION lib32)
+set(HAIR_STATIC32_BUILT ON)

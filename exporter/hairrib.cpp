@@ -5,6 +5,8 @@
 #include "HairRender.h"
 #include "IPrman.h"
 #include "ModuleLoader.h"
+#include "OutputLossWatch.h"
+#include "os/Platform.h"
 
 namespace {
 
@@ -16,14 +18,15 @@ void setRibOption(IPrman* ri, const char* token, const char* value) {
     ri->Option(name, &tokenText[0], static_cast<RtPointer>(&valuePointer), RI_NULL);
 }
 
-// The interface has no way to report that Begin could not open its file, so the file
-// is tried first: a run that writes nothing must not end as a success. "-" is a RIB
-// writer's name for standard output, which needs no trying.
-bool canWrite(const std::string& output) {
-    if (output == "-") return true;
-    std::FILE* file = std::fopen(output.c_str(), "ab");
-    if (file == nullptr) return false;
-    return std::fclose(file) == 0;
+// The bridge passes each call on to a renderer library, which reports a file it could
+// not open or write to its installed error handler, not to the caller of End. The
+// handler is installed in that library, found through the bridge that loaded it: a run
+// whose RIB was lost must not end as a success.
+using ErrorHandlerCall = RtVoid (*)(RtErrorHandler);
+
+void watchRendererErrors(const ModuleLoader& bridge) {
+    if (auto install = reinterpret_cast<ErrorHandlerCall>(os::findSymbol(bridge.handle, "RiErrorHandler")))
+        install(output_loss_watch::handler);
 }
 
 }  // namespace
@@ -55,10 +58,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Dez: %s gave no interface\n", bridge.moduleName.c_str());
         return -1;
     }
-    if (!canWrite(output)) {
-        std::fprintf(stderr, "Dez: Cannot write %s\n", output.c_str());
-        return 1;
-    }
+    watchRendererErrors(bridge);
     // Chunks that GenRIB hands over as procedurals land in the file at once.
     ri->expandProcedurals = true;
     ri->Begin(&output[0]);
@@ -66,5 +66,9 @@ int main(int argc, char** argv) {
     setRibOption(ri, "compression", "none");
     hair.GenRIB(ri);
     ri->End();
+    if (output_loss_watch::outputLost()) {
+        std::fprintf(stderr, "Dez: Cannot write %s\n", output.c_str());
+        return 1;
+    }
     return 0;
 }

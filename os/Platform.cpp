@@ -61,6 +61,20 @@ LibraryHandle openLibrary(const char* name) {
 #endif
 }
 
+LibraryHandle openLibraryFile(const char* path) {
+    if (path == nullptr) return nullptr;
+#if defined(_WIN32)
+    return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+#else
+    // A name without a folder would be searched for; "./" keeps it the file it names.
+    const std::string file = std::strchr(path, '/') ? std::string(path) : "./" + std::string(path);
+    if (void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+    const char* why = dlerror();
+    lastError = why ? why : "";
+    return nullptr;
+#endif
+}
+
 void* findSymbol(LibraryHandle library, const char* name) {
     if (library == nullptr || name == nullptr) return nullptr;
 #if defined(_WIN32)

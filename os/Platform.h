@@ -25,6 +25,8 @@ std::string platformLibraryName(const std::string& name);
 // platform looks for it (beside the program, on the library path) and then beside the
 // module that asks, as Windows finds a DLL in the program's folder. Null on failure.
 LibraryHandle openLibrary(const char* name);
+// Opens exactly the library file at a path, without mapping its name or searching.
+LibraryHandle openLibraryFile(const char* path);
 void* findSymbol(LibraryHandle library, const char* name);
 void closeLibrary(LibraryHandle library);
 // Why the last open or lookup failed, as the platform words it.

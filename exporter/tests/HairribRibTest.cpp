@@ -141,6 +141,18 @@ TEST_F(HairribRibTest, RibCarriesEveryStrandAndPointOfTheGroomExactly) {
     expectSameBits(Os, opacity, "Os");
 }
 
+// The renderer library reports a file it cannot open to the error handler hairrib
+// installed in it; the run fails naming the file.
+TEST_F(HairribRibTest, UnwritableOutputFailsNamingTheFile) {
+    const std::string hairFile = path("g.hair");
+    ASSERT_EQ(run("./hairgen --strands 3 " + hairFile), 0);
+    const std::string rib = path("no-such-folder/out.rib");
+    EXPECT_EQ(run("./hairrib " + hairFile + " " + rib + " >/dev/null 2>" + path("err.txt")), 1);
+    const std::string err = contentsOf(path("err.txt"));
+    EXPECT_NE(err.find("RiBegin: cannot open \"" + rib + "\" for writing"), std::string::npos) << err;
+    EXPECT_NE(err.find("Dez: Cannot write " + rib + "\n"), std::string::npos) << err;
+}
+
 TEST_F(HairribRibTest, EveryRunStartsWithTheLineFour) {
     const std::string hairFile = path("g.hair");
     ASSERT_EQ(run("./hairgen --strands 3 " + hairFile), 0);

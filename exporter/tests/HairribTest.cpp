@@ -104,15 +104,6 @@ TEST_F(HairribTest, OutputNameFollowsTheArguments) {
     }
 }
 
-TEST_F(HairribTest, UnwritableOutputFailsBeforeAnyCall) {
-    install(true);
-    writeGroom("a.hair");
-    const ProgramRun r = run("a.hair no-such-folder/out.rib");
-    EXPECT_EQ(r.out, "4\n");
-    EXPECT_EQ(r.err, "Dez: Loading succesed\nDez: Cannot write no-such-folder/out.rib\n");
-    EXPECT_EQ(r.status, 1);
-}
-
 TEST_F(HairribTest, CallsArriveInOrderWithProceduralsExpanded) {
     install(true);
     writeGroom("a.hair");

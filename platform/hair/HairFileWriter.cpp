@@ -6,6 +6,7 @@
 
 #include "HairFileLayout.h"
 #include "LittleEndian.h"
+#include "os/FileReplacement.h"
 
 namespace hair {
 
@@ -66,7 +67,9 @@ std::string checkHairCounts(const HairData& hair) {
 bool writeHairFile(const char* path, const HairData& hair, std::string& error) {
     error = checkHairCounts(hair);
     if (!error.empty()) return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
+    os::FileReplacement replacement;
+    if (!replacement.begin(path, &error)) return false;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(replacement.writePath().c_str(), "wb"));
     if (!file) {
         error = std::string("cannot create ") + path;
         return false;
@@ -79,10 +82,10 @@ bool writeHairFile(const char* path, const HairData& hair, std::string& error) {
     // A failed close loses buffered bytes just as a failed write does.
     ok = std::fclose(file.release()) == 0 && ok;
     if (!ok) {
-        std::remove(path);
         error = std::string("cannot write ") + path;
+        return false;
     }
-    return ok;
+    return replacement.commit(&error);
 }
 
 }  // namespace hair

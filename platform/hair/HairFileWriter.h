@@ -8,8 +8,9 @@
 
 namespace hair {
 
-// True when the whole file was written; on failure a one-line reason in `error`,
-// and no partial file is left behind.
+// True when the whole file was written; on failure a one-line reason in `error`, no
+// partial file under the name, and an earlier file of the name as it was
+// (os::FileReplacement).
 bool writeHairFile(const char* path, const HairData& hair, std::string& error);
 
 // Why the hair could not be written as it stands, or empty when it can.

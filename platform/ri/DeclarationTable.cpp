@@ -44,6 +44,8 @@ constexpr Predeclared kStandardShaderParameters[] = {
     {"fov", "uniform float"},
     {"origin", "uniform integer[2]"},
     {"name", "uniform string"},
+    // Option "searchpath": where procedural libraries are looked for (DynamicLoad).
+    {"procedural", "uniform string"},
 };
 
 struct ScopedDeclaration {

@@ -12,12 +12,14 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 std::unique_ptr<OutputSink> OutputSink::open(const char* name, std::string* why) {
     if (!name || std::strcmp(name, "-") == 0)
         return std::unique_ptr<OutputSink>(new OutputSink(stdout, false, "standard output"));
-    std::FILE* file = std::fopen(name, "wb");
-    if (!file) {
+    std::unique_ptr<OutputSink> sink(new OutputSink(nullptr, true, name));
+    if (!sink->replacement_.begin(name, why)) return nullptr;
+    sink->file_ = std::fopen(sink->replacement_.writePath().c_str(), "wb");
+    if (!sink->file_) {
         if (why) *why = std::string("cannot open \"") + name + "\" for writing: " + std::strerror(errno);
-        return nullptr;
+        return nullptr;  // the sink's end removes the file made beside the name
     }
-    return std::unique_ptr<OutputSink>(new OutputSink(file, true, name));
+    return sink;
 }
 
 std::unique_ptr<OutputSink> OutputSink::discarding() {
@@ -30,7 +32,19 @@ OutputSink::OutputSink(std::FILE* file, bool ownsFile, std::string name)
     end_ = buffer_.data() + buffer_.size();
 }
 
-OutputSink::~OutputSink() { close(nullptr); }
+OutputSink::~OutputSink() {
+    if (closed_) return;
+    if (deflating_) deflateEnd(&zstream_);
+    if (file_ && ownsFile_) std::fclose(file_);
+    replacement_.discard();
+}
+
+void OutputSink::fail(const char* why, int error) {
+    if (failed_) return;
+    failed_ = true;
+    failure_ = why;
+    failureErrno_ = error;
+}
 
 void OutputSink::write(const void* data, std::size_t n) {
     const char* bytes = static_cast<const char*>(data);
@@ -79,8 +93,7 @@ void OutputSink::deflateInto(const char* data, std::size_t n, int flush) {
         // fastest level: scene files are large and written often, and the higher levels
         // cost several times the time for a little less size.
         if (deflateInit2(&zstream_, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-            failed_ = true;
-            failure_ = "cannot start gzip compression";
+            fail("cannot start gzip compression", 0);
             return;
         }
         deflating_ = true;
@@ -106,10 +119,7 @@ void OutputSink::deflateInto(const char* data, std::size_t n, int flush) {
 
 void OutputSink::writeFile(const char* data, std::size_t n) {
     if (failed_ || n == 0) return;
-    if (std::fwrite(data, 1, n, file_) != n) {
-        failed_ = true;
-        failure_ = std::strerror(errno);
-    }
+    if (std::fwrite(data, 1, n, file_) != n) fail(std::strerror(errno), errno);
 }
 
 bool OutputSink::close(std::string* why) {
@@ -122,16 +132,16 @@ bool OutputSink::close(std::string* why) {
     }
     if (deflating_) deflateEnd(&zstream_);
     if (file_) {
-        if (std::fflush(file_) != 0 && !failed_) {
-            failed_ = true;
-            failure_ = std::strerror(errno);
-        }
-        if (ownsFile_ && std::fclose(file_) != 0 && !failed_) {
-            failed_ = true;
-            failure_ = std::strerror(errno);
-        }
+        // A failed flush or close loses buffered bytes just as a failed write does.
+        if (std::fflush(file_) != 0) fail(std::strerror(errno), errno);
+        if (ownsFile_ && std::fclose(file_) != 0) fail(std::strerror(errno), errno);
         file_ = nullptr;
     }
+    std::string renameFailure;
+    if (failed_)
+        replacement_.discard();
+    else if (!replacement_.commit(&renameFailure))
+        fail(renameFailure.c_str(), 0);
     if (failed_ && why) *why = "writing \"" + name_ + "\" failed: " + failure_;
     return !failed_;
 }

@@ -11,18 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "os/FileReplacement.h"
+
 namespace ri {
 
 enum class Compression { None, Gzip };
 
 class OutputSink {
   public:
-    // Opens a file of that name, or standard output for null or "-". Null, with the
-    // reason, when the file cannot be opened.
+    // Opens a file of that name, or standard output for null or "-". A regular file is
+    // written aside and takes the name only at close (os::FileReplacement). Null, with
+    // the reason, when the file cannot be opened.
     static std::unique_ptr<OutputSink> open(const char* name, std::string* why);
     // A sink that keeps nothing: what a stream writes when its file could not be opened.
     static std::unique_ptr<OutputSink> discarding();
 
+    // Without close(), the output is abandoned: a file being written aside is removed.
     ~OutputSink();
     OutputSink(const OutputSink&) = delete;
     OutputSink& operator=(const OutputSink&) = delete;
@@ -42,14 +46,18 @@ class OutputSink {
     bool compressionCanChange() const { return delivered_ == 0 && !failed_; }
     bool setCompression(Compression compression);
 
-    // Delivers what is buffered, ends the gzip stream and closes the file. False, with
-    // the reason, when any byte could not be written.
+    // Delivers what is buffered, ends the gzip stream, closes the file and puts it in
+    // place. False, with the reason, when any byte could not be written; the file written
+    // aside is then removed and an earlier file of the name stays as it was.
     bool close(std::string* why);
+    // The errno of the failure close() reported, 0 when none came from the system.
+    int failureErrno() const { return failureErrno_; }
 
     const std::string& name() const { return name_; }
 
   private:
     OutputSink(std::FILE* file, bool ownsFile, std::string name);
+    void fail(const char* why, int error);
 
     void makeRoom(std::size_t n);
     void flushBuffer();
@@ -62,6 +70,8 @@ class OutputSink {
     bool closed_ = false;
     bool failed_ = false;
     std::string failure_;
+    int failureErrno_ = 0;
+    os::FileReplacement replacement_;
     std::string name_;
     std::vector<char> buffer_;
     char* pos_;

@@ -1,12 +1,28 @@
-// Problems with a caller's requests are reported as one line on the standard error
-// stream, naming the call, so that a person can find the call that went wrong.
+// Every problem the library meets goes, as one line naming the call, to the error
+// handler the process installed with RiErrorHandler (RiErrorPrint until then), so that
+// a person can find the call that went wrong and a program can act on what failed.
 #pragma once
+
+#include "ritypes.h"
 
 namespace ri {
 
+// A request the library could not carry out as given and went on without: an error of
+// inconsistent values, the common case.
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif
 void report(const char* call, const char* format, ...);
+
+// A problem with its own code and severity (RIE_...).
+#if defined(__GNUC__)
+__attribute__((format(printf, 4, 5)))
+#endif
+void reportError(RtInt code, RtInt severity, const char* call, const char* format, ...);
+
+// Writes ErrorHandler "name" into the open stream and leaves the process's handler as it
+// is: a handler named in RIB that is being read is meant for the renderer of the output,
+// not for the program reading it, whose own handler decides what its problems mean.
+void writeErrorHandlerRequest(const char* name);
 
 }  // namespace ri

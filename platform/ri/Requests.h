@@ -7,7 +7,7 @@ namespace ri {
 
 // clang-format off
 #define RI_REQUESTS(X)                                                                  \
-    X(Version, "version") X(Declare, "Declare")                                         \
+    X(Version, "version") X(Declare, "Declare") X(ErrorHandler, "ErrorHandler")         \
     X(FrameBegin, "FrameBegin") X(FrameEnd, "FrameEnd")                                 \
     X(WorldBegin, "WorldBegin") X(WorldEnd, "WorldEnd")                                 \
     X(Format, "Format") X(FrameAspectRatio, "FrameAspectRatio")                         \

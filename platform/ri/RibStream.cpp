@@ -1,5 +1,6 @@
 #include "RibStream.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -77,7 +78,7 @@ void keepOption(OptionStore& store, std::string_view category, std::string_view 
 }  // namespace
 
 RibStream* RibStream::current(const char* call) {
-    if (!gStream) report(call, "called outside RiBegin/RiEnd; ignored");
+    if (!gStream) reportError(RIE_NOTSTARTED, RIE_ERROR, call, "called outside RiBegin/RiEnd; ignored");
     return gStream.get();
 }
 
@@ -94,7 +95,7 @@ void RibStream::begin(const char* name) {
     auto sink = OutputSink::open(name, &why);
     if (!sink) {
         // Reported here, once; the calls up to RiEnd go nowhere without further notice.
-        report("RiBegin", "%s; nothing will be written", why.c_str());
+        reportError(RIE_NOFILE, RIE_SEVERE, "RiBegin", "%s; nothing will be written", why.c_str());
         sink = OutputSink::discarding();
     }
     gStream.reset(new RibStream(std::move(sink)));
@@ -110,8 +111,14 @@ void RibStream::end() {
         gStream->closeBlockOnTop("RiEnd");
     }
     std::string why;
-    if (!gStream->sink_->close(&why)) report("RiEnd", "%s", why.c_str());
+    // The stream is gone before the handler hears of the failure, so that a handler that
+    // ends the program finds nothing left to finish.
+    const bool written = gStream->sink_->close(&why);
+    const int cause = gStream->sink_->failureErrno();
     gStream.reset();
+    if (!written)
+        reportError(cause == ENOSPC || cause == EDQUOT ? RIE_DISKFULL : RIE_SYSTEM, RIE_SEVERE, "RiEnd", "%s",
+                    why.c_str());
 }
 
 RibStream::RibStream(std::unique_ptr<OutputSink> sink)
@@ -126,7 +133,8 @@ RibStream::RibStream(std::unique_ptr<OutputSink> sink)
 RibStream::~RibStream() = default;
 
 RibEncoder& RibStream::request(Request request) {
-    if (request != Request::Option && request != Request::Declare) bodyStarted_ = true;
+    if (request != Request::Option && request != Request::Declare && request != Request::ErrorHandler)
+        bodyStarted_ = true;
     encoder_->request(request);
     return *encoder_;
 }

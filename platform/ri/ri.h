@@ -67,6 +67,14 @@ RI_API RtVoid RiProcFree(RtPointer data);
 /* Declarations. */
 RI_API RtToken RiDeclare(const char* name, const char* declaration);
 
+/* Errors. Every problem the library meets goes to the installed handler (RiErrorPrint
+   until another is installed). Inside a stream, installing one of the three standard
+   handlers also writes the ErrorHandler request; another handler has no RIB name. */
+RI_API RtVoid RiErrorHandler(RtErrorHandler handler);
+RI_API RtVoid RiErrorIgnore(RtInt code, RtInt severity, char* message);
+RI_API RtVoid RiErrorPrint(RtInt code, RtInt severity, char* message);
+RI_API RtVoid RiErrorAbort(RtInt code, RtInt severity, char* message);
+
 /* Structure. */
 RI_API RtVoid RiBegin(RtToken name);
 RI_API RtVoid RiEnd(void);

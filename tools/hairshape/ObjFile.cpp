@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 
+#include "os/FileReplacement.h"
+
 namespace {
 
 using hairsystem::PrototypeMesh;
@@ -193,15 +195,14 @@ std::string formatObj(const std::vector<PrototypeMesh>& meshes) {
 }
 
 bool writeTextFile(const std::string& path, const std::string& text, std::string& error) {
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            out.close();
-            if (out) return true;
-        }
+    os::FileReplacement replacement;
+    if (!replacement.begin(path, &error)) return false;
+    std::ofstream out(replacement.writePath(), std::ios::binary | std::ios::trunc);
+    if (out) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (out) return replacement.commit(&error);
     }
-    std::remove(path.c_str());
     error = "cannot write " + path;
     return false;
 }

@@ -16,5 +16,6 @@ bool parseObj(const std::string& text, const std::string& name, hairsystem::Prot
 // Meshes side by side, each under its own object name, as one OBJ text.
 std::string formatObj(const std::vector<hairsystem::PrototypeMesh>& meshes);
 
-// Writes the whole text or nothing: a failed write leaves no file behind.
+// Writes the whole text or nothing: a failed write leaves an earlier file of the name as
+// it was (os::FileReplacement).
 bool writeTextFile(const std::string& path, const std::string& text, std::string& error);

@@ -1,13 +1,13 @@
 // ribexpand IN [OUT]: reads a RIB file and writes it back through the RenderMan
 // Interface library with every procedural expanded in place, which is what a
 // renderer sees of the file. "-" or nothing stands for the standard streams.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "OutputLossWatch.h"
 #include "reader/RibReader.h"
 #include "ri.h"
 
@@ -64,20 +64,10 @@ bool parse(int argc, char** argv, Command& command) {
 int main(int argc, char** argv) {
     Command command;
     if (!parse(argc, argv, command)) return 2;
-    if (command.input != "-" && command.input == command.output) {
-        std::fprintf(stderr, "ribexpand: the output would overwrite the input \"%s\"\n", command.input.c_str());
-        return 2;
-    }
-    // The library reports a file it cannot open but has no status to ask for; opening
-    // it here first turns that into this program's failure.
-    if (command.output != "-") {
-        std::FILE* probe = std::fopen(command.output.c_str(), "wb");
-        if (!probe) {
-            std::fprintf(stderr, "ribexpand: cannot write \"%s\": %s\n", command.output.c_str(), std::strerror(errno));
-            return 1;
-        }
-        std::fclose(probe);
-    }
+    // The library reports a file it cannot open or write to the error handler. A file is
+    // written aside and takes its name only at RiEnd, so expanding a file onto itself
+    // reads the whole of it first.
+    RiErrorHandler(output_loss_watch::handler);
     RiBegin(const_cast<RtToken>(command.output.c_str()));
     RtToken format = const_cast<RtToken>(command.binary ? "binary" : "ascii");
     RtToken compression = const_cast<RtToken>(command.gzip ? "gzip" : "none");
@@ -87,8 +77,9 @@ int main(int argc, char** argv) {
     options.programTimeoutMilliseconds = command.timeoutMilliseconds;
     const int problems = ri::readRibFile(command.input.c_str(), options);
     RiEnd();
-    if (command.output == "-" && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-        std::fprintf(stderr, "ribexpand: writing to the standard output failed\n");
+    if (output_loss_watch::outputLost()) {
+        std::fprintf(stderr, "ribexpand: cannot write \"%s\"\n",
+                     command.output == "-" ? "standard output" : command.output.c_str());
         return 1;
     }
     if (problems > 0) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HostOptions.h"
+#include "OutputLossWatch.h"
 #include "RIBGen.h"
 #include "os/Platform.h"
 #include "ri.h"
@@ -39,12 +40,18 @@ int main(int argc, char** argv) {
                      kRIBGenDestroyName);
         return 2;
     }
-    // The Ri library only reports a file it cannot open; find out first, without
-    // truncating anything, so that the run can fail instead.
-    if (std::FILE* probe = std::fopen(options.output.c_str(), "ab")) {
-        std::fclose(probe);
-    } else {
-        std::fprintf(stderr, "ribgenhost: cannot write %s\n", options.output.c_str());
+    // "-" puts the RIB on standard output, as for the other programs; the results go to
+    // the error stream then, so as not to mix with it.
+    const bool ribOnStandardOutput = options.output == "-";
+    std::FILE* results = ribOnStandardOutput ? stderr : stdout;
+    const char* outputName = ribOnStandardOutput ? "standard output" : options.output.c_str();
+    // The library reports a file it cannot open or write to the error handler; a file
+    // that cannot be opened stops the run before any generation.
+    RiErrorHandler(output_loss_watch::handler);
+    RiBegin(const_cast<RtToken>(options.output.c_str()));
+    if (output_loss_watch::outputLost()) {
+        RiEnd();
+        std::fprintf(stderr, "ribgenhost: cannot write %s\n", outputName);
         return 2;
     }
 
@@ -62,14 +69,17 @@ int main(int argc, char** argv) {
     }
     RibGenHost host(options.settings);
     generator->ApplyArguments(nullptr, static_cast<int>(names.size()), names.data(), values.data());
-    RiBegin(const_cast<RtToken>(options.output.c_str()));
     int result = 0;
     for (int i = 0; i < options.times; ++i) {
         result = generator->GenerateRib(&host);
-        std::printf("%d\n", result);
+        std::fprintf(results, "%d\n", result);
     }
     RiEnd();
     destroy(generator);
-    std::fflush(stdout);
+    std::fflush(results);
+    if (output_loss_watch::outputLost()) {
+        std::fprintf(stderr, "ribgenhost: cannot write %s\n", outputName);
+        return 2;
+    }
     return result == 1 ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "OutputLossWatch.h"
 #include "ri.h"
 
 namespace {
@@ -101,17 +102,23 @@ int main(int argc, char** argv) {
             named = true;
         }
     }
-    // A file left from an earlier run must not pass for this run's output.
-    std::remove(file);
+    // The library reports a file it cannot open or write to the error handler; an earlier
+    // file of the name stays as it was.
+    RiErrorHandler(output_loss_watch::handler);
     RiBegin(tok(file));
     scene(binary, gzip);
     RiEnd();
-    struct stat written;
-    if (stat(file, &written) != 0 || written.st_size == 0) {
+    if (output_loss_watch::outputLost()) {
         std::fprintf(stderr, "ribsample: %s was not written\n", file);
         return 1;
     }
-    std::printf("ribsample: wrote %s (%s%s, %lld bytes)\n", file, binary ? "binary" : "ascii", gzip ? ", gzip" : "",
-                static_cast<long long>(written.st_size));
+    // The scene itself may be on standard output.
+    if (std::strcmp(file, "-") == 0) return 0;
+    struct stat written;
+    if (stat(file, &written) == 0 && S_ISREG(written.st_mode))
+        std::printf("ribsample: wrote %s (%s%s, %lld bytes)\n", file, binary ? "binary" : "ascii",
+                    gzip ? ", gzip" : "", static_cast<long long>(written.st_size));
+    else
+        std::printf("ribsample: wrote %s (%s%s)\n", file, binary ? "binary" : "ascii", gzip ? ", gzip" : "");
     return 0;
 }

@@ -11,12 +11,17 @@
 #include <vector>
 
 #include "CloudFileLayout.h"
+#include "Report.h"
+#include "os/FileReplacement.h"
 #include "pointcloud.h"
 
 struct PtcCloud {
     enum class Mode { Writing, Reading };
     Mode mode;
     std::string fileName;
+    // A cloud being written takes its name only when finished; one abandoned or failed
+    // leaves an earlier file of the name as it was.
+    os::FileReplacement replacement;
     std::fstream file;
     ptc::CloudHeader header;
     std::vector<unsigned char> record;  // one point's bytes, reused for every point
@@ -29,7 +34,8 @@ struct PtcCloud {
 
 namespace {
 
-void report(const char* call, const std::string& message) { std::fprintf(stderr, "%s: %s\n", call, message.c_str()); }
+// Through the error handler the process installed, as every report of the library.
+void report(const char* call, const std::string& message) { ri::report(call, "%s", message.c_str()); }
 
 // Clouds may be written and read from several threads of a renderer at once.
 class LiveClouds {
@@ -170,7 +176,12 @@ PtcPointCloud PtcCreatePointCloudFile(const char* filename, int nvars, const cha
     std::memcpy(cloud->header.world2eye.data(), world2eye, sizeof(float) * 16);
     std::memcpy(cloud->header.world2ndc.data(), world2ndc, sizeof(float) * 16);
     std::memcpy(cloud->header.format.data(), format, sizeof(float) * 3);
-    cloud->file.open(filename, std::ios::out | std::ios::trunc | std::ios::binary);
+    std::string why;
+    if (!cloud->replacement.begin(filename, &why)) {
+        report(call, why);
+        return nullptr;
+    }
+    cloud->file.open(cloud->replacement.writePath(), std::ios::out | std::ios::trunc | std::ios::binary);
     if (!cloud->file) {
         report(call, "cannot create \"" + cloud->fileName + "\"");
         return nullptr;
@@ -235,6 +246,11 @@ int PtcFinishPointCloudFile(PtcPointCloud handle) {
         writeHeader(*cloud);
         cloud->file.close();
         if (cloud->file.fail()) cloud->writeFailed = true;
+    }
+    std::string why;
+    if (!cloud->writeFailed && !cloud->replacement.commit(&why)) {
+        report(call, why);
+        return 0;
     }
     if (cloud->writeFailed) {
         report(call, "\"" + cloud->fileName + "\" could not be completed");

@@ -7,6 +7,7 @@
 #include "PrimitiveCounts.h"
 #include "Procedurals.h"
 #include "ReadSession.h"
+#include "Report.h"
 #include "RibHandles.h"
 #include "StandardLookup.h"
 #include "StreamSizing.h"
@@ -153,6 +154,17 @@ void declare(RequestArguments& a) {
         return;
     }
     RiDeclare(name, declaration);
+}
+
+void errorHandler(RequestArguments& a) {
+    RtToken name = a.string();
+    a.expectEnd();
+    if (!a.ok()) return;
+    const std::string_view known = name;
+    if (known == "ignore" || known == "print" || known == "abort")
+        writeErrorHandlerRequest(name);
+    else
+        a.fail("unknown error handler \"" + std::string(known) + "\"; expected \"ignore\", \"print\" or \"abort\"");
 }
 
 void format(RequestArguments& a) {
@@ -660,6 +672,7 @@ const std::unordered_map<std::string_view, Replay>& table() {
     static const std::unordered_map<std::string_view, Replay> requests = {
         {"version", version},
         {"Declare", declare},
+        {"ErrorHandler", errorHandler},
         {"FrameBegin", oneInteger<RiFrameBegin>},
         {"FrameEnd", bare<RiFrameEnd>},
         {"WorldBegin", bare<RiWorldBegin>},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ShaderDeclaration.h"
+#include "Report.h"
 #include "slo.h"
 
 namespace {
@@ -18,7 +19,8 @@ namespace {
 // Shader sources are small; anything larger is not one, and is not read into memory.
 constexpr std::uintmax_t kMaxSourceBytes = 16u << 20;
 
-void report(const char* call, const std::string& message) { std::fprintf(stderr, "%s: %s\n", call, message.c_str()); }
+// Through the error handler the process installed, as every report of the library.
+void report(const char* call, const std::string& message) { ri::report(call, "%s", message.c_str()); }
 
 // The records handed out for one shader, kept beside the declaration they describe.
 class OpenShader {

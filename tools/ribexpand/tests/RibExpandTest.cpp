@@ -156,6 +156,8 @@ TEST_F(RibExpand, TheMayaMarkerExpandsThroughThePluginBridge) {
     ASSERT_EQ(run("mkdir '" + bin + "'"), 0);
     for (const char* file : {RIBEXPAND, PRMAN_LIBRARY, CORVANE_DSO, CORVANE_MATH, RFM_BRIDGE, RFM_PLUGIN})
         ASSERT_EQ(run(std::string("cp '") + file + "' '" + bin + "/'"), 0) << file;
+    // The name the RIB gives, as an install holds it beside the library.
+    ASSERT_EQ(run("ln -s corvaneDSO.so '" + bin + "/corvaneDSO.dll'"), 0);
     // ribexpand links the renderer library and the plug-in's bridge brings the plug-in, a
     // second copy of the same calls that a real process never holds beside the first; the
     // address sanitizer's check for globals defined twice would stop the run.
@@ -171,6 +173,19 @@ TEST_F(RibExpand, TheMayaMarkerExpandsThroughThePluginBridge) {
     run(copied + " '" + plain + "' '" + out + "'");
     EXPECT_NE(errors.find("Module IPrmanDSO.dll not found\n"), std::string::npos) << errors;
     EXPECT_EQ(curvesIn(out).vertexCounts.size(), 0u);
+}
+
+// The output is written aside and takes its name only at the end, so the input may be
+// the output itself: under its own name, under another name, or through a link.
+TEST_F(RibExpand, ExpandingAFileOntoItselfReadsItWhole) {
+    for (const char* out : {"scene.rib", "./scene.rib", "link.rib"}) {
+        save("scene.rib", dynamicLoad());
+        ASSERT_EQ(run("cd '" + folder + "' && rm -f link.rib && ln -s scene.rib link.rib"), 0);
+        ASSERT_EQ(run("cd '" + folder + "' && '" + RIBEXPAND + "' scene.rib " + out), 0) << out << ": " << errors;
+        EXPECT_EQ(errors, "") << out;
+        expectEveryStrand(folder + "/scene.rib");
+        EXPECT_EQ(readFile(folder + "/scene.rib").find("Procedural"), std::string::npos) << out;
+    }
 }
 
 TEST_F(RibExpand, StandardStreamsServeForDashOrNothing) {
@@ -200,8 +215,6 @@ TEST_F(RibExpand, FailuresAreReportedWithAFailureStatus) {
     EXPECT_NE(errors.find("cannot open"), std::string::npos) << errors;
     EXPECT_NE(expand(bad, folder + "/no/such/folder/out.rib"), 0);
     EXPECT_NE(errors.find("ribexpand: cannot write"), std::string::npos) << errors;
-    EXPECT_NE(expand(bad, bad), 0);
-    EXPECT_NE(errors.find("would overwrite the input"), std::string::npos) << errors;
     EXPECT_NE(expand(bad, out, "--fast"), 0);
     EXPECT_NE(errors.find("unknown option \"--fast\""), std::string::npos) << errors;
 }

@@ -87,6 +87,21 @@ TEST_F(RibGenHostEndToEndTest, AHairNodeBecomesADynamicLoadProceduralOfItsHairFi
         << run.err;
 }
 
+// "-" is standard output, as for the other programs: the RIB goes there and the results
+// to the error stream, and no file of that name appears.
+TEST_F(RibGenHostEndToEndTest, DashWritesTheRibToStandardOutput) {
+    const ToolRun run = runTool(bin + "/ribgenhost",
+                                {bin + "/corvaneRibGen.so", "-", "--node", "hairA", "--arg",
+                                 "string FileName=" + dir + "/hairA.hair"},
+                                dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("##RenderMan RIB\n", 0), 0u) << run.out;
+    EXPECT_EQ(hairProcedurals(run.out).size(), 1u) << run.out;
+    EXPECT_EQ(run.out.find("\n1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("1\n"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir + "/-"));
+}
+
 TEST_F(RibGenHostEndToEndTest, TheRendererExpandsTheProceduralIntoTheNodesCurves) {
     const ToolRun run =
         host("corvaneRibGen.so", {"--node", "hairShape1", "--arg", "string FileName=" + dir + "/node.hair"});

@@ -39,6 +39,7 @@ const std::vector<Line>& lines() {
     static const std::vector<Line> table = {
         // Structure.
         {"Declare \"k\" \"varying float[2]\"\n"},
+        {"ErrorHandler \"print\"\n"},
         {"FrameBegin 3\nFrameEnd\n"},
         {"WorldBegin\nWorldEnd\n"},
         {"AttributeBegin\nAttributeEnd\n"},

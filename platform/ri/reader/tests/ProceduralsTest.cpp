@@ -2,8 +2,10 @@
 // in place, helper programs asked for RIB, procedural libraries loaded and called.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -115,9 +117,9 @@ TEST_F(ProceduralExpansion, ProgramsThatFailAreReportedNotWaitedFor) {
 }
 
 TEST_F(ProceduralExpansion, DynamicLoadRunsTheLibraryAndKeepsItLoaded) {
-    const test::Written written = replay(std::string("Procedural \"DynamicLoad\" [\"TestProcedural.dll\" \"2.5\"]") +
-                                         kBound + "Procedural \"DynamicLoad\" [\"TestProcedural.dll\" \"none\"]" +
-                                         kBound + "Procedural \"DynamicLoad\" [\"TestProcedural.dll\" \"1\"]" + kBound);
+    const test::Written written = replay(std::string("Procedural \"DynamicLoad\" [\"TestProcedural\" \"2.5\"]") +
+                                         kBound + "Procedural \"DynamicLoad\" [\"TestProcedural\" \"none\"]" +
+                                         kBound + "Procedural \"DynamicLoad\" [\"TestProcedural.so\" \"1\"]" + kBound);
     EXPECT_EQ(written.errors, "");
     // The second conversion of the same loaded library counts 2.
     EXPECT_EQ(written.body(), "Sphere 2.5 -1 1 360\nSphere 1 -1 2 360\n");
@@ -127,14 +129,54 @@ TEST_F(ProceduralExpansion, DynamicLoadRunsTheLibraryAndKeepsItLoaded) {
 TEST_F(ProceduralExpansion, DynamicLoadWithoutLibraryOrEntryPointEmitsNothing) {
     const test::Written written =
         replay(std::string("Procedural \"DynamicLoad\" [\"NoSuchProcedural.dll\" \"1\"]") + kBound +
-               "Procedural \"DynamicLoad\" [\"IncompleteProcedural.dll\" \"1\"]" + kBound);
+               "Procedural \"DynamicLoad\" [\"IncompleteProcedural\" \"1\"]" + kBound);
     EXPECT_EQ(written.body(), "");
-    EXPECT_NE(written.errors.find("DynamicLoad \"NoSuchProcedural.dll\": cannot load it: "), std::string::npos);
+    EXPECT_NE(written.errors.find("DynamicLoad \"NoSuchProcedural.dll\": cannot load it: not found in the procedural "
+                                  "search path"),
+              std::string::npos)
+        << written.errors;
     EXPECT_NE(
-        written.errors.find("DynamicLoad \"IncompleteProcedural.dll\": it has no entry point Free; nothing emitted\n"),
+        written.errors.find("DynamicLoad \"IncompleteProcedural\": it has no entry point Free; nothing emitted\n"),
         std::string::npos)
         << written.errors;
     EXPECT_EQ(problems, 2);
+}
+
+// As a renderer looks for a procedural library: in each folder of Option "searchpath"
+// "procedural", by the name as given and then with ".so" appended, "@" standing for the
+// renderer library's own folder. A name given with a folder is looked for there.
+TEST_F(ProceduralExpansion, DynamicLoadFollowsTheProceduralSearchPath) {
+    const std::string folder = path() + "_procedurals";
+    ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir '" + folder + "'").c_str()), 0);
+    Dl_info library{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&RiProcDynamicLoad), &library), 0);
+    const std::string bin = std::string(library.dli_fname).substr(0, std::string(library.dli_fname).rfind('/'));
+    ASSERT_EQ(symlink((bin + "/TestProcedural.so").c_str(), (folder + "/Windows.dll").c_str()), 0);
+    ASSERT_EQ(symlink((bin + "/TestProcedural.so").c_str(), (folder + "/Plain.so").c_str()), 0);
+    // The library counts its conversions in the sphere's zmax; the radius is the data.
+    const std::string sphere = "Sphere 3 -1 ";
+    struct Case {
+        std::string searchPath, library, body;
+    } cases[] = {
+        {folder, "Windows.dll", sphere},
+        {"/nonexistent:" + folder, "Plain", sphere},
+        {folder, "Windows", ""},
+        {folder, "TestProcedural", ""},
+        {"/nonexistent:@", "TestProcedural", sphere},
+        {"/nonexistent", folder + "/Windows.dll", sphere},
+    };
+    for (const Case& c : cases) {
+        const test::Written written = replay("Option \"searchpath\" \"procedural\" [\"" + c.searchPath +
+                                             "\"]\nProcedural \"DynamicLoad\" [\"" + c.library + "\" \"3\"]" + kBound);
+        EXPECT_EQ(written.body().find(sphere) != std::string::npos, !c.body.empty())
+            << c.searchPath << " " << c.library << ": " << written.errors;
+        if (c.body.empty())
+            EXPECT_NE(written.errors.find("not found in the procedural search path \"" + c.searchPath + "\""),
+                      std::string::npos)
+                << written.errors;
+        else
+            EXPECT_EQ(written.errors, "") << c.searchPath << " " << c.library;
+    }
 }
 
 }  // namespace

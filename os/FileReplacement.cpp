@@ -1,0 +1,105 @@
+// 32-bit builds too must see files whose sizes or inode numbers need 64 bits; without
+// this, stat and readdir fail on them with EOVERFLOW.
+#define _FILE_OFFSET_BITS 64
+
+#include "os/FileReplacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace os {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return std::string();
+    return path.substr(0, slash + 1);
+}
+
+// The file a path finally names, through any chain of symbolic links. A link that
+// points nowhere yields the name it points at, which writing will create.
+bool followLinks(const std::string& path, std::string& resolved, std::string* why) {
+    resolved = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat link;
+        if (lstat(resolved.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+        std::string pointee(static_cast<size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
+        const ssize_t n = readlink(resolved.c_str(), &pointee[0], pointee.size());
+        if (n < 0 || static_cast<size_t>(n) >= pointee.size()) {
+            if (why) *why = "cannot follow the link \"" + resolved + "\"";
+            return false;
+        }
+        pointee.resize(static_cast<size_t>(n));
+        resolved = pointee[0] == '/' ? pointee : folderOf(resolved) + pointee;
+    }
+    if (why) *why = "cannot write \"" + path + "\": " + std::strerror(ELOOP);
+    return false;
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() { discard(); }
+
+bool FileReplacement::begin(const std::string& path, std::string* why) {
+    discard();
+    writePath_ = path;
+    if (!followLinks(path, target_, why)) return false;
+    struct stat existing;
+    const bool exists = stat(target_.c_str(), &existing) == 0;
+    // Devices, pipes and whatever else is not a plain file are written where they are;
+    // so is a name that cannot be looked at, whose opening then says why.
+    if (exists ? !S_ISREG(existing.st_mode) : errno != ENOENT) return true;
+
+    static std::atomic<unsigned> serial{0};
+    const std::string folder = folderOf(target_);
+    const std::string base = target_.substr(folder.size());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = folder + "." + base + "." + std::to_string(getpid()) + "-" +
+                                      std::to_string(serial.fetch_add(1)) + ".tmp";
+        // Created as a direct write would create the file, so the umask applies; an
+        // existing file's mode and owner are carried over below.
+        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            if (why) *why = "cannot open \"" + path + "\" for writing: " + std::strerror(errno);
+            return false;
+        }
+        if (exists) {
+            // Only root can give a file away; for anyone else a failure here leaves the new
+            // file theirs, as it is already.
+            const bool ownerKept = fchown(fd, existing.st_uid, existing.st_gid) == 0;
+            (void)ownerKept;
+            fchmod(fd, existing.st_mode & 07777);
+        }
+        close(fd);
+        writePath_ = candidate;
+        replacing_ = true;
+        return true;
+    }
+    if (why) *why = "cannot open \"" + path + "\" for writing: too many left-over files beside it";
+    return false;
+}
+
+bool FileReplacement::commit(std::string* why) {
+    if (!replacing_) return true;
+    if (rename(writePath_.c_str(), target_.c_str()) != 0) {
+        if (why) *why = "cannot put the new file in place of \"" + target_ + "\": " + std::strerror(errno);
+        discard();
+        return false;
+    }
+    replacing_ = false;
+    return true;
+}
+
+void FileReplacement::discard() {
+    if (replacing_) unlink(writePath_.c_str());
+    replacing_ = false;
+}
+
+}  // namespace os

@@ -1,0 +1,45 @@
+// How every program of ours writes a file it was given by name. A regular file, or a
+// name that does not exist yet, is written as a new file in the same folder and renamed
+// onto the name only once complete, so a failed write leaves an earlier file as it was
+// and never a cut-off one under the final name. Anything else (a device such as
+// /dev/null or /dev/full, a pipe) is written where it is and is never removed or renamed
+// over: run as root, a rename over a device node would replace the device. A symbolic
+// link is followed, so the file it names is replaced and the link stays.
+#pragma once
+
+#include <string>
+
+namespace os {
+
+class FileReplacement {
+  public:
+    FileReplacement() = default;
+    // Discards the new file unless commit() put it in place.
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Decides how `path` is written and, for a file to be replaced, creates the new file
+    // beside it with the permissions a direct write would give. False, with a one-line
+    // reason naming the path, when that is not possible.
+    bool begin(const std::string& path, std::string* why);
+
+    // The name to open for writing: the new file, or the path itself when it is written
+    // in place.
+    const std::string& writePath() const { return writePath_; }
+
+    // Once the writer has closed writePath() without error: renames the new file onto the
+    // target. False, with the reason, when the rename fails (the new file is removed).
+    bool commit(std::string* why);
+
+    // After a failed write: removes the new file and leaves the target as it was. Does
+    // nothing for a path written in place, which is never removed.
+    void discard();
+
+  private:
+    std::string target_;     // where the finished file goes, links followed
+    std::string writePath_;  // what the writer opens
+    bool replacing_ = false;  // writePath_ is a new file of ours that commit() renames
+};
+
+}  // namespace os

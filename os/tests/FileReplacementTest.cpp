@@ -1,0 +1,136 @@
+// 32-bit builds too must see files whose sizes or inode numbers need 64 bits; without
+// this, stat and readdir fail on them with EOVERFLOW.
+#define _FILE_OFFSET_BITS 64
+
+#include "os/FileReplacement.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FileReplacementTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/file-replacement-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        for (const std::string& name : entries()) std::remove((folder + "/" + name).c_str());
+        rmdir(folder.c_str());
+    }
+
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(folder.c_str())) {
+            while (const dirent* entry = readdir(dir))
+                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                    names.push_back(entry->d_name);
+            closedir(dir);
+        }
+        return names;
+    }
+
+    static void put(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    static std::string get(const std::string& path) {
+        std::ostringstream text;
+        text << std::ifstream(path).rdbuf();
+        return text.str();
+    }
+
+    std::string folder;
+};
+
+TEST_F(FileReplacementTest, NewFileAppearsOnlyWhenCommitted) {
+    const std::string path = folder + "/out.rib";
+    os::FileReplacement file;
+    std::string why;
+    ASSERT_TRUE(file.begin(path, &why)) << why;
+    EXPECT_NE(file.writePath(), path);
+    EXPECT_EQ(file.writePath().rfind(folder + "/", 0), 0u) << "the new file lies beside the target";
+    put(file.writePath(), "whole");
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+    ASSERT_TRUE(file.commit(&why)) << why;
+    EXPECT_EQ(get(path), "whole");
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.rib"});
+}
+
+TEST_F(FileReplacementTest, DiscardLeavesTheEarlierFileAndNothingElse) {
+    const std::string path = folder + "/out.rib";
+    put(path, "earlier");
+    {
+        os::FileReplacement file;
+        ASSERT_TRUE(file.begin(path, nullptr));
+        put(file.writePath(), "cut off");
+        // Going out of scope without commit is a failed write.
+    }
+    EXPECT_EQ(get(path), "earlier");
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.rib"});
+}
+
+TEST_F(FileReplacementTest, NewFileGetsTheModeADirectWriteWouldGive) {
+    const mode_t saved = umask(027);
+    const std::string fresh = folder + "/fresh", kept = folder + "/kept";
+    put(kept, "x");
+    chmod(kept.c_str(), 0604);
+    for (const std::string& path : {fresh, kept}) {
+        os::FileReplacement file;
+        ASSERT_TRUE(file.begin(path, nullptr));
+        put(file.writePath(), "y");
+        ASSERT_TRUE(file.commit(nullptr));
+    }
+    umask(saved);
+    struct stat st;
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(stat(kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+TEST_F(FileReplacementTest, LinkStaysAndTheFileItNamesIsReplaced) {
+    const std::string real = folder + "/real.rib", link = folder + "/link.rib";
+    put(real, "earlier");
+    ASSERT_EQ(symlink("real.rib", link.c_str()), 0);
+    os::FileReplacement file;
+    ASSERT_TRUE(file.begin(link, nullptr));
+    put(file.writePath(), "new");
+    ASSERT_TRUE(file.commit(nullptr));
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(get(real), "new");
+}
+
+TEST_F(FileReplacementTest, DevicesAndPipesAreWrittenInPlace) {
+    const std::string pipe = folder + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/null"), pipe}) {
+        os::FileReplacement file;
+        ASSERT_TRUE(file.begin(path, nullptr));
+        EXPECT_EQ(file.writePath(), path);
+        EXPECT_TRUE(file.commit(nullptr));
+    }
+    struct stat st;
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(FileReplacementTest, MissingFolderIsRefusedWithThePath) {
+    os::FileReplacement file;
+    std::string why;
+    EXPECT_FALSE(file.begin(folder + "/no/such/out.rib", &why));
+    EXPECT_NE(why.find(folder + "/no/such/out.rib"), std::string::npos) << why;
+}
+
+}  // namespace
