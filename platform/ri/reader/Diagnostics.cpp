@@ -30,4 +30,9 @@ void Diagnostics::counted(int line) {
         std::fprintf(stderr, "%s: too many problems (%llu), giving up\n", source_.c_str(), limit);
 }
 
+void Diagnostics::noteOnce(const std::string& key, int line, const char* request, const std::string& message) {
+    if (!noted_.insert(key).second) return;
+    std::fprintf(stderr, "%s:%d: %s: note: %s\n", source_.c_str(), line, request, message.c_str());
+}
+
 }  // namespace ri::reader

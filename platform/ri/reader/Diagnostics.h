@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace ri::reader {
@@ -22,6 +23,10 @@ class Diagnostics {
     void problem(int line, const char* request, const std::string& message);
     // A problem without a place in this source (a procedural that could not run).
     void problem(const std::string& message);
+    // Something worth knowing that is no problem: the input was reproduced in full
+    // (a request or parameter carried as read). Said once per key in a source, so a
+    // scene that uses one undeclared shader parameter a thousand times says it once.
+    void noteOnce(const std::string& key, int line, const char* request, const std::string& message);
     // Problems already reported by a nested read.
     void add(std::uint64_t problems) { count_ += problems; }
     std::uint64_t count() const { return count_; }
@@ -33,6 +38,7 @@ class Diagnostics {
     std::string source_;
     ReadBudget* budget_;
     std::uint64_t count_ = 0;
+    std::set<std::string> noted_;
 };
 
 }  // namespace ri::reader

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ReadBudget.h"
+#include "RibHandles.h"
 #include "RibTokenizer.h"
 
 namespace ri::reader {
@@ -16,6 +17,7 @@ struct Session {
     ReadBudget* budget;
     int depth;
     Session* outer;
+    RibHandles* handles;  // the outermost read's
 };
 
 thread_local Session* current = nullptr;
@@ -45,6 +47,11 @@ class BudgetedSource : public ByteSource {
 }  // namespace
 
 ReadOptions currentReadOptions() { return current ? current->options : ReadOptions{}; }
+
+RibHandles& currentHandles() {
+    static thread_local RibHandles outsideAnyRead;
+    return current ? *current->handles : outsideAnyRead;
+}
 
 void reportReadProblem(const std::string& message) {
     if (current)
@@ -85,13 +92,9 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
                           " deep; not read (does it read itself?)");
         return 1;
     }
-    const std::string limit = budget->takeInput();
-    if (!limit.empty()) {
-        reportReadProblem(request.name + ": " + limit);
-        return 1;
-    }
     Diagnostics diagnostics(request.name, budget);
-    Session session{taken, &diagnostics, budget, depth, current};
+    RibHandles handles;
+    Session session{taken, &diagnostics, budget, depth, current, current ? current->handles : &handles};
     {
         SessionScope scope(session);
         std::unique_ptr<ByteSource> decoded;

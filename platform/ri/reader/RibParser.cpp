@@ -3,6 +3,8 @@
 #include "Report.h"
 #include "RequestArguments.h"
 #include "RequestTable.h"
+#include "UndeclaredParameters.h"
+#include "VerbatimRequest.h"
 #include "ri.h"
 
 namespace ri::reader {
@@ -276,8 +278,11 @@ void RibParser::finishRequest() {
             replayLine_ = requestLine_;
             replayRequest_ = request_.c_str();
             RequestArguments arguments(arguments_, argumentCount_, request_.c_str(), diagnostics_, requestLine_);
+            const UndeclaredParameterScope carried(arguments.undeclaredParameters());
             if (!replayRequest(request_, arguments)) {
-                diagnostics_.problem(requestLine_, request_.c_str(), "unknown request");
+                if (writeVerbatim(request_, arguments_, argumentCount_))
+                    diagnostics_.noteOnce(request_, requestLine_, request_.c_str(),
+                                          "not a request this library knows; carried as read");
             } else if (!arguments.ok()) {
                 diagnostics_.problem(requestLine_, request_.c_str(), arguments.error());
             }

@@ -34,8 +34,12 @@ TEST_F(ReaderProblems, BadRequestsAreReportedAndSkipped) {
          "scene.rib:1: Polygon: parameter \"Cs\" carries 3 values where 9 are expected\n"},
         {"positions that are no whole vertex", "Points \"P\" [0 0 0 1]\nIdentity\n", "Identity\n",
          "scene.rib:1: Points: parameter \"P\" carries 4 values, which is no whole number of vertices\n"},
-        {"unknown request", "\n\nFrobnicate 1 \"x\"\nIdentity\n", "Identity\n",
-         "scene.rib:3: Frobnicate: unknown request\n"},
+        {"unreadable inline declaration", "Surface \"s\" \"bogus type k\" 1\nIdentity\n", "Surface \"s\"\nIdentity\n",
+         "scene.rib:1: Surface: unknown type \"bogus\" in declaration \"bogus type k\"; parameter left out\n"},
+        {"illuminating a light never made", "Illuminate 3 1\nIdentity\n", "Identity\n",
+         "scene.rib:1: Illuminate: no light 3 was made before\n"},
+        {"instancing an object never defined", "ObjectInstance \"rock\"\nIdentity\n", "Identity\n",
+         "scene.rib:1: ObjectInstance: no object \"rock\" was defined before\n"},
         {"bad token inside a request", "Translate 1 @ 2\nScale 1 2 3\n", "Scale 1 2 3\n",
          "scene.rib:1: Translate: unexpected character '@'\n"},
         {"too many arguments", "Identity 4\nReverseOrientation\n", "ReverseOrientation\n",
@@ -60,14 +64,6 @@ TEST_F(ReaderProblems, BadRequestsAreReportedAndSkipped) {
         EXPECT_EQ(written.errors, c.errors) << c.what;
         EXPECT_EQ(problems, 1) << c.what;
     }
-}
-
-TEST_F(ReaderProblems, UndeclaredParameterIsLeftOutAndTheRestKept) {
-    const test::Written written = replay("Surface \"plastic\" \"shiny\" 1 \"Ka\" 0.5\n");
-    EXPECT_EQ(written.body(), "Surface \"plastic\" \"Ka\" [0.5]\n");
-    EXPECT_EQ(written.errors,
-              "scene.rib:1: Surface: \"shiny\" is not declared, so its size is unknown; parameter left out\n");
-    EXPECT_EQ(problems, 1);
 }
 
 TEST_F(ReaderProblems, DeclarationsAndSizingStateOfTheStreamDecideCounts) {
