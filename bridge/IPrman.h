@@ -156,11 +156,12 @@ struct IPrman {
     virtual void CoordinateSystem(RtToken space) = 0;                                         // 119
 #if !defined(IPRMAN_WITHOUT_RXOPTION)
     // Query of a renderer option by name. Only the build over the Maya renderer plug-in
-    // answers it; elsewhere it does nothing and leaves the outputs untouched.
+    // answers it; elsewhere it leaves the outputs untouched and says the option is
+    // unknown (-1, as the renderer's own RxOption does): 0 would claim an answer.
     virtual int RxOption(char* name, void* result, int resultsize, RxInfoType_t* resulttype,
                          int* resultcount) {  // 120
         (void)name, (void)result, (void)resultsize, (void)resulttype, (void)resultcount;
-        return 0;
+        return -1;
     }
 #endif
 

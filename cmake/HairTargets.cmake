@@ -15,9 +15,43 @@ function(hair_add_test name)
 endfunction()
 
 # hair_install(TARGETS...): programs and libraries land side by side in the install
-# folder, as they sit in build/bin.
+# folder, as they sit in build/bin. The file names of the libraries are kept in the
+# global property HAIR_INSTALLED_LIBRARIES, so that a test can look at every one.
 function(hair_install)
   install(TARGETS ${ARGN} RUNTIME DESTINATION . LIBRARY DESTINATION .)
+  foreach(target ${ARGN})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+      set_property(GLOBAL APPEND PROPERTY HAIR_INSTALLED_LIBRARIES "$<TARGET_FILE_NAME:${target}>")
+    endif()
+  endforeach()
+endfunction()
+
+# hair_export_only(TARGET [C names...] [CXX patterns...]): the library offers the loader
+# these names and nothing else, through a linker version script. Neither the library
+# templates its code instantiates nor the code of static libraries linked into it may
+# bind to anything in the process that loads it, and no other module's copy may bind to
+# them. C names are plain symbol names (a trailing * matches any ending); CXX patterns
+# match demangled names ("HairRender::*").
+function(hair_export_only target)
+  cmake_parse_arguments(ARG "" "" "C;CXX" ${ARGN})
+  set(text "{\n  global:\n")
+  foreach(name ${ARG_C})
+    string(APPEND text "    ${name};\n")
+  endforeach()
+  if(ARG_CXX)
+    string(APPEND text "    extern \"C++\" {\n")
+    foreach(pattern ${ARG_CXX})
+      string(APPEND text "      ${pattern};\n")
+    endforeach()
+    string(APPEND text "    };\n")
+  endif()
+  string(APPEND text "  local:\n    *;\n};\n")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+  # Written only when it changes, so that the library is linked again only then.
+  file(CONFIGURE OUTPUT ${script} CONTENT "${text}")
+  target_link_options(${target} PRIVATE -Wl,--version-script=${script})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()
 
 # hair_windows_name(TARGET NAME): the system names some libraries by their Windows file

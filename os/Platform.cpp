@@ -1,5 +1,7 @@
 #include "os/Platform.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -7,6 +9,8 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sched.h>
 #endif
 
@@ -32,6 +36,27 @@ std::string directoryOf(const std::string& path) {
 
 #if !defined(_WIN32)
 thread_local std::string lastError;
+
+// The file mapped at an address, as the kernel names it: absolute, with every link and
+// "." resolved. Empty when no file is mapped there.
+std::string mappedFileAt(const void* address) {
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr) return std::string();
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::string found;
+    char line[4096 + 256];
+    while (found.empty() && std::fgets(line, sizeof line, maps) != nullptr) {
+        unsigned long long start = 0, end = 0;
+        int pathStart = 0;
+        // start-end perms offset device inode, then the path (if any) after blanks.
+        if (std::sscanf(line, "%llx-%llx %*s %*s %*s %*s %n", &start, &end, &pathStart) < 2 || pathStart == 0) continue;
+        if (at < start || at >= end || line[pathStart] != '/') continue;
+        found = line + pathStart;
+        found.erase(found.find_last_not_of('\n') + 1);
+    }
+    std::fclose(maps);
+    return found;
+}
 #endif
 
 }  // namespace
@@ -120,7 +145,12 @@ std::string modulePathOf(const void* addressInside) {
 #else
     Dl_info info{};
     if (dladdr(addressInside, &info) == 0 || info.dli_fname == nullptr) return std::string();
-    return info.dli_fname;
+    // The loader keeps a library's name as it was asked for ("./x.so"), which means
+    // nothing once the working folder changes; the full path is the mapped file's.
+    const std::string mapped = mappedFileAt(addressInside);
+    if (!mapped.empty()) return mapped;
+    char resolved[PATH_MAX];
+    return realpath(info.dli_fname, resolved) != nullptr ? std::string(resolved) : std::string(info.dli_fname);
 #endif
 }
 
@@ -134,6 +164,16 @@ unsigned usableCores() {
 #endif
     const unsigned n = std::thread::hardware_concurrency();
     return n > 0 ? n : 1;
+}
+
+std::FILE* openFile(const char* path, const char* mode) {
+    if (path == nullptr || mode == nullptr) return nullptr;
+#if defined(_WIN32)
+    const std::string notInherited = std::string(mode) + "N";
+#else
+    const std::string notInherited = std::string(mode) + "e";
+#endif
+    return std::fopen(path, notInherited.c_str());
 }
 
 }  // namespace os

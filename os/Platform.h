@@ -1,8 +1,10 @@
 // What differs between operating systems, in one place: exporting a plain C name,
-// loading a library by file name, finding the file of the running library, and how
-// many cores a process may run on.
+// loading a library by file name, finding the file of the running library,
+// opening a file that programs started from here do not inherit, and how many cores
+// a process may run on.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #if defined(_WIN32)
@@ -33,8 +35,13 @@ void closeLibrary(LibraryHandle library);
 // Why the last open or lookup failed, as the platform words it.
 std::string lastLibraryError();
 
-// The full path of the library (or program) that holds the given address.
+// The full path of the library (or program) that holds the given address: absolute and
+// canonical, however the library was named when it was loaded.
 std::string modulePathOf(const void* addressInside);
+
+// std::fopen, with the file closed in any program this process starts: a helper
+// program must not see (or write into) the files being written.
+std::FILE* openFile(const char* path, const char* mode);
 
 // The cores this process may run on (at least 1): a farm's scheduler often grants a
 // job fewer cores than the machine has.

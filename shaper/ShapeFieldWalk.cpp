@@ -1,12 +1,21 @@
 #include "shaper/ShapeFieldWalk.h"
 
+#include <array>
 #include <string>
 
 namespace {
 
+// The thirteen handles in stream order, which differs from their order in the shape;
+// const or not, as the shape is.
+template <typename ShapeT>
+auto handlesOf(ShapeT& shape) -> std::array<decltype(&shape.transforms), 13> {
+    return {&shape.transforms, &shape.parameters,     &shape.polar,          &shape.twist,    &shape.inclination,
+            &shape.baseCurl,   &shape.tipCurl,        &shape.baseWidth,      &shape.tipWidth, &shape.surfaceU,
+            &shape.surfaceV,   &shape.pointAttribute, &shape.normalAttribute};
+}
+
 bool walkHandle(ShapeStream& stream, AttributeHandle& handle) {
     if (!stream.transfer(&handle.index, 4)) return false;
-    if (handle.name.size() > static_cast<size_t>(kLongestHandleName)) return false;
     int32_t nameLength = static_cast<int32_t>(handle.name.size());
     if (!stream.transfer(&nameLength, 4)) return false;
     if (stream.isReading()) {
@@ -23,14 +32,21 @@ bool walkHandle(ShapeStream& stream, AttributeHandle& handle) {
 
 }  // namespace
 
+bool isStorableHandle(const AttributeHandle& handle) {
+    return handle.name.size() <= static_cast<size_t>(kLongestHandleName);
+}
+
+bool isStorableShape(const ZoHairDeformer::Shape& shape) {
+    for (const AttributeHandle* handle : handlesOf(shape)) {
+        if (!isStorableHandle(*handle)) return false;
+    }
+    return true;
+}
+
 bool walkShapeFields(ShapeStream& stream, ZoHairDeformer::Shape& shape) {
     if (!stream.transfer(&shape.tolerance, 4)) return false;
     if (!stream.transfer(&shape.length, 4)) return false;
-    AttributeHandle* const handles[] = {
-        &shape.transforms, &shape.parameters,     &shape.polar,          &shape.twist,    &shape.inclination,
-        &shape.baseCurl,   &shape.tipCurl,        &shape.baseWidth,      &shape.tipWidth, &shape.surfaceU,
-        &shape.surfaceV,   &shape.pointAttribute, &shape.normalAttribute};
-    for (AttributeHandle* handle : handles) {
+    for (AttributeHandle* handle : handlesOf(shape)) {
         if (!walkHandle(stream, *handle)) return false;
     }
     return true;

@@ -10,8 +10,16 @@
 
 // Longer than any attribute name a host uses, short enough that a corrupt length read
 // from a damaged scene costs a bounded allocation and a bounded number of transfers.
+// One rule for every side: createShape keeps no handle that saveShape could not write,
+// and loadShape reads no name that saveShape would not have written.
 constexpr int32_t kLongestHandleName = 65536;
 
-// False when the stream refused bytes or a name is longer than kLongestHandleName; the
-// walk stops there, so the shape is then only partly moved.
+bool isStorableHandle(const AttributeHandle& handle);
+// Every handle of the shape is storable: saving asks before the first byte moves, so a
+// refused shape leaves no partial record behind.
+bool isStorableShape(const ZoHairDeformer::Shape& shape);
+
+// False when the stream refused bytes or a name read is longer than kLongestHandleName;
+// the walk stops there, so the shape is then only partly moved. Writing a shape that is
+// not storable is the caller's to prevent.
 bool walkShapeFields(ShapeStream& stream, ZoHairDeformer::Shape& shape);

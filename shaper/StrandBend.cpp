@@ -31,12 +31,18 @@ size_t StrandLocator::firstAbove(float t) const {
 
 void bendAlongChain(const ZoHairDeformer::Shape& shape, const std::vector<Matrix4f>& frames,
                     const std::vector<float>& positions, PrototypeGeometry& geometry) {
+    // The host's arrays come without a length: a handle's detail says how many elements
+    // its array holds. Points are walked once per point, so a point handle of any other
+    // detail (a stored shape that does not fit this geometry) leaves the strand as it is.
+    if (shape.pointAttribute.detail != AttributeHandle::kPerPoint) return;
     float* const points = geometry.attributeData(shape.pointAttribute);
-    float* const normals = geometry.attributeData(shape.normalAttribute);
     if (points == nullptr) return;
+    const int32_t detail = shape.normalAttribute.detail;
+    float* const normals = detail == AttributeHandle::kPerPoint || detail == AttributeHandle::kPerFaceVertex
+                               ? geometry.attributeData(shape.normalAttribute)
+                               : nullptr;
 
     StrandLocator locator(shape.length, positions);
-    const int32_t detail = shape.normalAttribute.detail;
 
     // Face-vertex normals are located by their point before any point has moved.
     if (normals != nullptr && detail == AttributeHandle::kPerFaceVertex) {

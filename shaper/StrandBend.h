@@ -45,5 +45,8 @@ class StrandLocator {
 };
 
 // Bends the shape's "P" (and "N", per point or per face-vertex) of `geometry` in place.
+// Each array is walked by the count its handle's detail stands for; a point handle that
+// is not per point leaves the geometry untouched, a normal handle of another detail
+// leaves the normals alone.
 void bendAlongChain(const ZoHairDeformer::Shape& shape, const std::vector<Matrix4f>& frames,
                     const std::vector<float>& positions, PrototypeGeometry& geometry);

@@ -19,21 +19,35 @@ void storeFloat(PrimitiveVariableMap& variables, const char* declaration, float 
     std::memcpy(bytes.data(), &value, sizeof value);
 }
 
-// The largest absolute height of the prototype, which becomes its unit.
-float prototypeHeight(PrototypeGeometry& prototype, const float* points) {
+// What scaling the prototype to unit height would make of it.
+struct PrototypeScale {
+    // 1 / the largest absolute height, which becomes the unit.
+    float scale;
+    // Whether the prototype has a unit at all: a height whose inverse is a float, and
+    // every point still finite once scaled.
+    bool usable;
+};
+
+PrototypeScale prototypeScale(PrototypeGeometry& prototype, const float* points) {
     float height = 0.0f;
+    float widest = 0.0f;
+    bool finite = true;
     for (int32_t i = 0; i < prototype.pointCount(); ++i) {
         const float* p = points + 3 * static_cast<size_t>(i);
         const float h = dot(Vec3f{p[0], p[1], p[2]}, kUp);
-        height = std::max(height, h);
-        height = std::max(height, -h);
+        height = std::max(height, std::fabs(h));
+        for (int axis = 0; axis < 3; ++axis) {
+            finite = finite && std::isfinite(p[axis]);
+            widest = std::max(widest, std::fabs(p[axis]));
+        }
     }
-    return height;
+    // A height too small for its inverse to be a float (or none at all) has no unit.
+    const float scale = 1.0f / height;
+    return {scale, finite && height > 0.0f && std::isfinite(scale) && std::isfinite(widest * scale)};
 }
 
 // Scales the points in place and answers the largest absolute coordinate afterwards.
-float scalePrototype(PrototypeGeometry& prototype, float* points, float height) {
-    const float scale = 1.0f / height;
+float scalePrototype(PrototypeGeometry& prototype, float* points, float scale) {
     float extent = 0.0f;
     for (int32_t i = 0; i < prototype.pointCount(); ++i) {
         float* p = points + 3 * static_cast<size_t>(i);
@@ -62,13 +76,17 @@ zo::IShape* ZoHairDeformer::createShape(ParameterRegistry* registry, PrototypeGe
     shape->normalAttribute = prototype->findAttribute("N", AttributeKind::kGeometryVector);
 
     // A prototype without points, without point data or without height cannot be
-    // scaled to unit height; it is refused before anything is changed or declared.
+    // scaled to unit height; it is refused before anything is changed or declared. Its
+    // points are walked one per point, so they must be held one per point. Names too
+    // long to save would give a shape that cannot be stored.
+    if (shape->pointAttribute.detail != AttributeHandle::kPerPoint) return nullptr;
+    if (!isStorableHandle(shape->pointAttribute) || !isStorableHandle(shape->normalAttribute)) return nullptr;
     float* const points = prototype->attributeData(shape->pointAttribute);
     if (points == nullptr) return nullptr;
-    const float height = prototypeHeight(*prototype, points);
-    if (!(height > 0.0f) || !std::isfinite(height)) return nullptr;
+    const PrototypeScale unit = prototypeScale(*prototype, points);
+    if (!unit.usable) return nullptr;
 
-    const float extent = scalePrototype(*prototype, points, height);
+    const float extent = scalePrototype(*prototype, points, unit.scale);
     const float corners[6] = {-extent, -extent, -extent, extent, extent, extent};
     std::copy(corners, corners + 6, bound);
     shape->length = 1.0f;
@@ -85,11 +103,15 @@ zo::IShape* ZoHairDeformer::createShape(ParameterRegistry* registry, PrototypeGe
     shape->tipWidth = registry->declareAttribute("tipWidth", AttributeKind::kFloat, 0, "1 0 1");
     shape->surfaceU = registry->declareAttribute("U", AttributeKind::kFloat, 0, "0 0 1");
     shape->surfaceV = registry->declareAttribute("V", AttributeKind::kFloat, 0, "0 0 1");
+    // The host named a parameter beyond what a stored shape can hold; a host that gets
+    // no shape drops what was declared for it.
+    if (!isStorableShape(*shape)) return nullptr;
     return shape.release();
 }
 
-bool ZoHairDeformer::saveShape(zo::IShape* shape, ShapeStream* stream) {
-    return walkShapeFields(*stream, *static_cast<Shape*>(shape));
+bool ZoHairDeformer::saveShape(zo::IShape* shapeIn, ShapeStream* stream) {
+    Shape& shape = *static_cast<Shape*>(shapeIn);
+    return isStorableShape(shape) && walkShapeFields(*stream, shape);
 }
 
 zo::IShape* ZoHairDeformer::loadShape(ShapeStream* stream, void*) {

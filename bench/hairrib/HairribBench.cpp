@@ -51,12 +51,12 @@ const Groom& groom() {
         fs::create_directories(g.folder);
         g.hairFile = g.folder / "groom.hair";
         g.ribFile = g.folder / "groom.rib";
-        hairgen::GroomOptions options;
-        options.strands = 100000;
-        options.pointsPerStrand = 25;
-        options.curl = 0.1f;
-        options.noise = 0.05f;
-        g.data = hairgen::growGroom(options);
+        hair::GroomSettings settings;
+        settings.strands = 100000;
+        settings.pointsPerStrand = 25;
+        settings.curl = 0.1f;
+        settings.noise = 0.05f;
+        g.data = hair::growGroom(settings);
         std::string error;
         if (!hair::writeHairFile(g.hairFile.c_str(), g.data, error)) std::fprintf(stderr, "%s\n", error.c_str());
         g.floatsWritten = floatsOf(g.data);

@@ -452,12 +452,13 @@ TEST_F(RecordedCalls, RxOptionReachesThePluginOnceAndReturnsItsResult) {
     EXPECT_EQ(recording::calls(), expected);
 }
 #elif !defined(IPRMAN_WITHOUT_RXOPTION)
-TEST_F(RecordedCalls, RxOptionDoesNothing) {
+// Nothing answers, and the result says so: the renderer's "unknown option", not success.
+TEST_F(RecordedCalls, RxOptionAnswersUnknown) {
     char option[] = "user:shadingrate";
     float result = 42.f;
     RxInfoType_t resultType = RxInfoMatrix;
     int resultCount = 99;
-    EXPECT_EQ(prman->RxOption(option, &result, sizeof result, &resultType, &resultCount), 0);
+    EXPECT_EQ(prman->RxOption(option, &result, sizeof result, &resultType, &resultCount), -1);
     EXPECT_EQ(result, 42.f);
     EXPECT_EQ(resultType, RxInfoMatrix);
     EXPECT_EQ(resultCount, 99);

@@ -5,20 +5,52 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <type_traits>
 
 #include "HairFileLayout.h"
 #include "LittleEndian.h"
+#include "os/Platform.h"
 
 namespace hair {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// Where the bytes of a HAIR file come from: the file itself, or memory. Both are read
+// in order, in exact amounts, by the same checks.
+class HairBytes {
+  public:
+    virtual ~HairBytes() = default;
+    // All `count` bytes into `destination`, or false.
+    virtual bool read(void* destination, size_t count) = 0;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
+
+class FileBytes : public HairBytes {
+  public:
+    explicit FileBytes(std::FILE* file) : file_(file) {}
+    ~FileBytes() override { std::fclose(file_); }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    bool read(void* destination, size_t count) override { return std::fread(destination, 1, count, file_) == count; }
+
+  private:
+    std::FILE* file_;
+};
+
+class MemoryBytes : public HairBytes {
+  public:
+    MemoryBytes(const void* data, size_t size) : data_(static_cast<const unsigned char*>(data)), size_(size) {}
+    bool read(void* destination, size_t count) override {
+        if (count > size_ - position_) return false;
+        if (count > 0) std::memcpy(destination, data_ + position_, count);
+        position_ += count;
+        return true;
+    }
+
+  private:
+    const unsigned char* data_;
+    size_t size_;
+    size_t position_ = 0;
+};
 
 // The longest strand a curve can carry: its vertex count, with both ends doubled,
 // must fit a 32-bit signed count.
@@ -38,12 +70,12 @@ bool allFinite(const float* values, size_t count) {
 // Reads an array block by block and checks each block's floats while they are still
 // in cache: checking tens of megabytes afterwards would cost a second pass over memory.
 template <typename T>
-bool readArray(std::FILE* file, HairArray<T>& array, uint64_t count, const char* name, std::string& error) {
+bool readArray(HairBytes& in, HairArray<T>& array, uint64_t count, const char* name, std::string& error) {
     constexpr uint64_t kBlock = 1 << 13;
     array.resize(count);
     for (uint64_t at = 0; at < count; at += kBlock) {
         const uint64_t n = std::min(kBlock, count - at);
-        if (std::fread(array.data() + at, sizeof(T), n, file) != n)
+        if (!in.read(array.data() + at, sizeof(T) * n))
             return fail(error, std::string("truncated ") + name + " array");
         swapToHostOrder(array.data() + at, n, sizeof(T));
         if constexpr (std::is_floating_point_v<T>)
@@ -90,19 +122,11 @@ void parseHeader(const unsigned char* header, HairData& hair) {
     std::memcpy(hair.description, header + kDescriptionOffset, sizeof hair.description);
 }
 
-bool readValidated(const char* path, HairData& hair, std::string& error) {
-    if (path == nullptr) return fail(error, "no file name");
-    // Only a regular file has a size to check against, and reading anything else (a
-    // pipe, a device) could block for ever.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return fail(error, "not a readable file");
-    const uint64_t fileSize = std::filesystem::file_size(path, ec);
-    if (ec) return fail(error, "cannot tell the file's size");
-    File file(std::fopen(path, "rb"));
-    if (!file) return fail(error, "cannot open the file");
-
+// Every count is checked against the others and against `fileSize`, the number of
+// bytes `in` holds, before anything is allocated.
+bool readValidated(HairBytes& in, uint64_t fileSize, HairData& hair, std::string& error) {
     unsigned char header[kHeaderSize];
-    if (fileSize < kHeaderSize || std::fread(header, 1, kHeaderSize, file.get()) != kHeaderSize)
+    if (fileSize < kHeaderSize || !in.read(header, kHeaderSize))
         return fail(error, "shorter than the 128-byte header");
     if (std::memcmp(header + kSignatureOffset, kSignature, sizeof kSignature) != 0)
         return fail(error, "no HAIR signature");
@@ -118,26 +142,47 @@ bool readValidated(const char* path, HairData& hair, std::string& error) {
                                std::to_string(expected));
 
     const uint64_t points = hair.pointCount;
-    if (hair.has(kSegmentsArray) && !readArray(file.get(), hair.segments, hair.strandCount, "segments", error))
+    if (hair.has(kSegmentsArray) && !readArray(in, hair.segments, hair.strandCount, "segments", error))
         return false;
     if (!strandsAddUp(hair, error) || !defaultsAreFinite(hair, error)) return false;
-    return readArray(file.get(), hair.points, points * 3, "point coordinate", error) &&
-           (!hair.has(kThicknessArray) || readArray(file.get(), hair.thickness, points, "thickness", error)) &&
-           (!hair.has(kTransparencyArray) || readArray(file.get(), hair.transparency, points, "transparency", error)) &&
-           (!hair.has(kColorArray) || readArray(file.get(), hair.color, points * 3, "colour", error));
+    return readArray(in, hair.points, points * 3, "point coordinate", error) &&
+           (!hair.has(kThicknessArray) || readArray(in, hair.thickness, points, "thickness", error)) &&
+           (!hair.has(kTransparencyArray) || readArray(in, hair.transparency, points, "transparency", error)) &&
+           (!hair.has(kColorArray) || readArray(in, hair.color, points * 3, "colour", error));
 }
 
-}  // namespace
-
-bool readHairFile(const char* path, HairData& out, std::string& error) {
+bool readAll(HairBytes& in, uint64_t size, HairData& out, std::string& error) {
     HairData hair;
-    if (!readValidated(path, hair, error)) {
+    if (!readValidated(in, size, hair, error)) {
         out = HairData();
         return false;
     }
     out = std::move(hair);
     error.clear();
     return true;
+}
+
+}  // namespace
+
+bool readHairFile(const char* path, HairData& out, std::string& error) {
+    out = HairData();
+    if (path == nullptr) return fail(error, "no file name");
+    // Only a regular file has a size to check against, and reading anything else (a
+    // pipe, a device) could block for ever.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return fail(error, "not a readable file");
+    const uint64_t fileSize = std::filesystem::file_size(path, ec);
+    if (ec) return fail(error, "cannot tell the file's size");
+    std::FILE* file = os::openFile(path, "rb");
+    if (!file) return fail(error, "cannot open the file");
+    FileBytes in(file);
+    return readAll(in, fileSize, out, error);
+}
+
+bool readHairBytes(const void* data, std::size_t size, HairData& out, std::string& error) {
+    if (data == nullptr && size > 0) return fail(error, "no bytes");
+    MemoryBytes in(data, size);
+    return readAll(in, size, out, error);
 }
 
 }  // namespace hair

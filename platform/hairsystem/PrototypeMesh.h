@@ -23,7 +23,12 @@ class PrototypeMesh final : public PrototypeGeometry {
     int32_t faceVertexCount() override { return static_cast<int32_t>(faceVertexPoints.size()); }
     int32_t faceVertexPoint(int32_t faceVertex) override { return faceVertexPoints[faceVertex]; }
     AttributeHandle findAttribute(const char* name, int32_t kind) override;
+    // Null unless the handle's name and detail together name an array of this mesh that
+    // holds as many elements as the detail says (one per point or per face-vertex).
     float* attributeData(const AttributeHandle& handle) override;
+
+  private:
+    size_t elementCount(int32_t detail) const;
 };
 
 }  // namespace hairsystem

@@ -9,7 +9,7 @@ std::unique_ptr<PrototypeShape> PrototypeShape::create(ShaperLibrary& library, P
     std::unique_ptr<PrototypeShape> shaped(new PrototypeShape(library.deformer()));
     shaped->shape_.reset(library.deformer().createShape(&shaped->parameters_, &prototype, shaped->bound_.data()));
     if (!shaped->shape_) {
-        error = "the prototype has no points or no height to scale to unit length";
+        error = "the prototype has no points, or no height that scales to unit length with every point finite";
         return nullptr;
     }
     shaped->setTolerance(tolerance);

@@ -43,6 +43,8 @@ void AsciiEncoder::request(Request request) {
     sink_.write(name, std::strlen(name));
 }
 
+void AsciiEncoder::request(std::string_view name) { sink_.write(name.data(), name.size()); }
+
 void AsciiEncoder::endRequest() { sink_.put('\n'); }
 
 void AsciiEncoder::integer(RtInt value) {
@@ -118,6 +120,32 @@ void AsciiEncoder::strings(const char* const* values, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0) sink_.put(' ');
         quoted(values[i] ? values[i] : "");
+    }
+    sink_.put(']');
+}
+
+void AsciiEncoder::realWithPoint(RtFloat value) {
+    char* out = sink_.reserve(kMaxFloatText + 2);
+    char* end = writeFloat(out, value, nonFinite_);
+    bool whole = true;
+    for (const char* c = out; c < end; ++c) whole = whole && (*c == '-' || (*c >= '0' && *c <= '9'));
+    if (whole) {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    sink_.advance(end);
+}
+
+void AsciiEncoder::realShowingType(RtFloat value) {
+    sink_.put(' ');
+    realWithPoint(value);
+}
+
+void AsciiEncoder::realsShowingType(const RtFloat* values, std::size_t n) {
+    sink_.write(" [", 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) sink_.put(' ');
+        realWithPoint(values[i]);
     }
     sink_.put(']');
 }

@@ -17,6 +17,7 @@ class AsciiEncoder final : public RibEncoder {
     void setParallelism(const Parallelism& parallelism) { parallelism_ = parallelism; }
 
     void request(Request request) override;
+    void request(std::string_view name) override;
     void endRequest() override;
     void integer(RtInt value) override;
     void real(RtFloat value) override;
@@ -25,6 +26,8 @@ class AsciiEncoder final : public RibEncoder {
     void integers(const RtInt* values, std::size_t n) override;
     void reals(const RtFloat* values, std::size_t n) override;
     void strings(const char* const* values, std::size_t n) override;
+    void realShowingType(RtFloat value) override;
+    void realsShowingType(const RtFloat* values, std::size_t n) override;
 
     // Text has no infinity or NaN: such values are written as the largest finite float
     // of their sign (NaN as 0) and counted here, for the caller to report.
@@ -32,6 +35,7 @@ class AsciiEncoder final : public RibEncoder {
 
   private:
     void quoted(std::string_view text);
+    void realWithPoint(RtFloat value);
 
     OutputSink& sink_;
     std::size_t nonFinite_ = 0;

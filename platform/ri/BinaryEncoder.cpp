@@ -48,16 +48,33 @@ void BinaryEncoder::counted(unsigned char code, std::uint32_t value, unsigned by
     sink_.advance(out);
 }
 
-void BinaryEncoder::request(Request request) {
-    const auto number = static_cast<unsigned char>(request);
+void BinaryEncoder::useRequest(unsigned number, std::string_view name) {
     if (!definedRequests_[number]) {
         definedRequests_[number] = true;
         const char define[2] = {static_cast<char>(kDefineRequest), static_cast<char>(number)};
         sink_.write(define, 2);
-        string(requestName(request));
+        string(name);
     }
     const char use[2] = {static_cast<char>(kRequest), static_cast<char>(number)};
     sink_.write(use, 2);
+}
+
+void BinaryEncoder::request(Request request) { useRequest(static_cast<unsigned char>(request), requestName(request)); }
+
+void BinaryEncoder::request(std::string_view name) {
+    auto found = otherRequests_.find(std::string(name));
+    if (found == otherRequests_.end()) {
+        const auto number = static_cast<unsigned>(Request::Count) + otherRequests_.size();
+        if (number > 255) {
+            // Every request number is taken: the name as ASCII, which binary RIB may
+            // hold between its codes, followed by a space that ends it.
+            sink_.write(name.data(), name.size());
+            sink_.put(' ');
+            return;
+        }
+        found = otherRequests_.emplace(std::string(name), number).first;
+    }
+    useRequest(found->second, name);
 }
 
 void BinaryEncoder::integer(RtInt value) {

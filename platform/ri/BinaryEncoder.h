@@ -16,6 +16,7 @@ class BinaryEncoder final : public RibEncoder {
     explicit BinaryEncoder(OutputSink& sink) : sink_(sink) {}
 
     void request(Request request) override;
+    void request(std::string_view name) override;
     void endRequest() override {}
     void integer(RtInt value) override;
     void real(RtFloat value) override;
@@ -24,6 +25,9 @@ class BinaryEncoder final : public RibEncoder {
     void integers(const RtInt* values, std::size_t n) override;
     void reals(const RtFloat* values, std::size_t n) override;
     void strings(const char* const* values, std::size_t n) override;
+    // The binary codes tell floats from integers by themselves.
+    void realShowingType(RtFloat value) override { real(value); }
+    void realsShowingType(const RtFloat* values, std::size_t n) override { reals(values, n); }
 
   private:
     // Writes 0200+w-style codes: the code plus the byte count less one, then the value's
@@ -31,7 +35,12 @@ class BinaryEncoder final : public RibEncoder {
     void counted(unsigned char code, std::uint32_t value, unsigned bytes);
 
     OutputSink& sink_;
+    void useRequest(unsigned number, std::string_view name);
+
     std::bitset<256> definedRequests_;
+    // Numbers given to requests the library does not know, from the first one its own
+    // requests leave free.
+    std::unordered_map<std::string, unsigned> otherRequests_;
     std::unordered_map<std::string, unsigned> tokenNumbers_;
 };
 

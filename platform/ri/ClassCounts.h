@@ -23,6 +23,7 @@ struct ClassCounts {
             case ParameterClass::Vertex:
                 return vertex;
             case ParameterClass::FaceVarying:
+            case ParameterClass::FaceVertex:
                 return faceVarying;
             default:
                 return 1;

@@ -8,20 +8,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 double sinc(double x) { return x == 0.0 ? 1.0 : std::sin(kPi * x) / (kPi * x); }
-
-// First-order Bessel function of the first kind, by its power series; the disk filter's
-// argument stays small enough for the series to converge quickly.
-double besselJ1(double x) {
-    double term = x / 2.0;
-    double sum = term;
-    const double q = -x * x / 4.0;
-    for (int k = 1; k < 40; ++k) {
-        term *= q / (static_cast<double>(k) * (k + 1));
-        sum += term;
-        if (std::fabs(term) < 1e-17 * std::fabs(sum)) break;
-    }
-    return sum;
-}
 }  // namespace
 
 extern "C" {
@@ -64,7 +50,9 @@ RtFloat RiBesselFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth) {
     if (r2 > 1.0) return 0.0f;
     const double r = std::sqrt(x * x + y * y);
     if (r < 1e-6) return 1.0f;
-    return static_cast<RtFloat>(2.0 * besselJ1(kPi * r) / (kPi * r));
+    // The standard library's J1 holds its accuracy at any argument; a power series loses
+    // every digit to cancellation once a wide filter takes it past a few periods.
+    return static_cast<RtFloat>(2.0 * std::cyl_bessel_j(1.0, kPi * r) / (kPi * r));
 }
 
 RtFloat RiDiskFilter(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "GzipBlockWriter.h"
 #include "Parallelism.h"
 #include "os/FileReplacement.h"
@@ -75,7 +76,7 @@ class OutputSink {
     int failureErrno_ = 0;
     os::FileReplacement replacement_;
     std::string name_;
-    std::vector<char> buffer_;
+    ByteBuffer<char> buffer_;
     char* pos_;
     char* end_;
     std::size_t delivered_ = 0;

@@ -17,6 +17,10 @@ struct ParameterDeclaration {
     ParameterClass parameterClass = ParameterClass::Uniform;
     ParameterType type = ParameterType::Float;
     std::size_t arraySize = 1;
+    // One of the declarations renderers make for their own options, attributes and
+    // standard shaders: scenes give some of these values in other shapes (older files
+    // wrote some integer settings as strings), and such a value is kept as given.
+    bool shapeMayVary = false;
 };
 
 // The largest n of a "type[n]" declaration: larger ones are typing mistakes, and

@@ -7,22 +7,21 @@ struct ClassName {
     ParameterClass value;
     const char* name;
 };
-constexpr ClassName kClasses[] = {{ParameterClass::Constant, "constant"},
-                                  {ParameterClass::Uniform, "uniform"},
-                                  {ParameterClass::Varying, "varying"},
-                                  {ParameterClass::Vertex, "vertex"},
-                                  {ParameterClass::FaceVarying, "facevarying"}};
+constexpr ClassName kClasses[] = {
+    {ParameterClass::Constant, "constant"},       {ParameterClass::Uniform, "uniform"},
+    {ParameterClass::Varying, "varying"},         {ParameterClass::Vertex, "vertex"},
+    {ParameterClass::FaceVarying, "facevarying"}, {ParameterClass::FaceVertex, "facevertex"}};
 
 struct TypeName {
     ParameterType value;
     const char* name;
 };
 // "int" is the short spelling of "integer"; the first entry of a type is its RIB name.
-constexpr TypeName kTypes[] = {{ParameterType::Float, "float"},   {ParameterType::Integer, "integer"},
-                               {ParameterType::Integer, "int"},   {ParameterType::String, "string"},
-                               {ParameterType::Point, "point"},   {ParameterType::Vector, "vector"},
-                               {ParameterType::Normal, "normal"}, {ParameterType::Color, "color"},
-                               {ParameterType::HPoint, "hpoint"}, {ParameterType::Matrix, "matrix"}};
+constexpr TypeName kTypes[] = {
+    {ParameterType::Float, "float"},   {ParameterType::Integer, "integer"}, {ParameterType::Integer, "int"},
+    {ParameterType::String, "string"}, {ParameterType::Point, "point"},     {ParameterType::Vector, "vector"},
+    {ParameterType::Normal, "normal"}, {ParameterType::Color, "color"},     {ParameterType::HPoint, "hpoint"},
+    {ParameterType::Matrix, "matrix"}, {ParameterType::MPoint, "mpoint"}};
 }  // namespace
 
 std::optional<ParameterClass> parameterClassNamed(std::string_view word) {
@@ -71,6 +70,7 @@ std::size_t componentsOf(ParameterType t, int colorSamples) {
         case ParameterType::HPoint:
             return 4;
         case ParameterType::Matrix:
+        case ParameterType::MPoint:  // a point given by the matrix that places it
             return 16;
         default:
             return 1;

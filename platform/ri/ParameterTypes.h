@@ -8,9 +8,11 @@
 
 namespace ri {
 
-enum class ParameterClass { Constant, Uniform, Varying, Vertex, FaceVarying };
+// Face-vertex values are counted like face-varying ones (one per face corner) and
+// differ only in how a renderer interpolates them.
+enum class ParameterClass { Constant, Uniform, Varying, Vertex, FaceVarying, FaceVertex };
 
-enum class ParameterType { Float, Integer, String, Point, Vector, Normal, Color, HPoint, Matrix };
+enum class ParameterType { Float, Integer, String, Point, Vector, Normal, Color, HPoint, Matrix, MPoint };
 
 // What the values are made of in memory: a float parameter of any shape is an array of
 // RtFloat, an integer one an array of RtInt, a string one an array of char*.

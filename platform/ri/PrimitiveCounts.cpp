@@ -75,6 +75,14 @@ std::optional<ClassCounts> polygonCounts(RtInt nvertices, std::string* why) {
     return uniformCounts(1, n, n, n);
 }
 
+std::optional<ClassCounts> generalPolygonCounts(RtInt nloops, const RtInt* nvertices, std::string* why) {
+    if (nloops < 1) return fail(why, "a general polygon needs at least one loop");
+    const auto vertices = sumCounts(nvertices, static_cast<std::uint64_t>(nloops), "nvertices", why);
+    if (!vertices) return std::nullopt;
+    if (nvertices[0] < 3) return fail(why, "the outer loop needs at least 3 vertices");
+    return uniformCounts(1, *vertices, *vertices, *vertices);
+}
+
 std::optional<ClassCounts> pointsPolygonsCounts(RtInt npolys, const RtInt* nvertices, const RtInt* vertices,
                                                 std::string* why) {
     if (npolys < 0) return fail(why, "negative face count");

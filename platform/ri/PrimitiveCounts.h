@@ -19,6 +19,9 @@ constexpr std::uint64_t kMaxPrimitiveElements = std::uint64_t(1) << 32;
 
 std::optional<ClassCounts> polygonCounts(RtInt nvertices, std::string* why);
 
+// One polygon with holes: nloops loops of nvertices[i] vertices each.
+std::optional<ClassCounts> generalPolygonCounts(RtInt nloops, const RtInt* nvertices, std::string* why);
+
 // Also the counts of a subdivision mesh: faces, vertex indices, face corners.
 std::optional<ClassCounts> pointsPolygonsCounts(RtInt npolys, const RtInt* nvertices, const RtInt* vertices,
                                                 std::string* why);

@@ -14,10 +14,15 @@ namespace {
 
 // Point-cloud and shader-info calls may report from several threads of a renderer.
 std::atomic<RtErrorHandler> gHandler{RiErrorPrint};
+thread_local ReportRedirect* gRedirect = nullptr;
 
 void deliver(RtInt code, RtInt severity, const char* call, const char* format, va_list args) {
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
+    if (gRedirect && severity < RIE_SEVERE) {
+        gRedirect->take(text);
+        return;
+    }
     char message[640];
     std::snprintf(message, sizeof message, "%s: %s", call, text);
     gHandler.load()(code, severity, message);
@@ -31,6 +36,21 @@ const char* ribNameOf(RtErrorHandler handler) {
 }
 
 }  // namespace
+
+ReportRedirect::ReportRedirect(Sink sink, void* context) : sink_(sink), context_(context), outer_(gRedirect) {
+    gRedirect = this;
+}
+
+ReportRedirect::~ReportRedirect() { gRedirect = outer_; }
+
+ReportRedirect* ReportRedirect::active() { return gRedirect; }
+
+void writeErrorHandlerRequest(const char* name) {
+    RibStream* stream = RibStream::active();
+    if (!stream) return;
+    stream->request(Request::ErrorHandler).string(name);
+    stream->endRequest("RiErrorHandler");
+}
 
 void report(const char* call, const char* format, ...) {
     va_list args;
@@ -60,11 +80,7 @@ RtVoid RiErrorHandler(RtErrorHandler handler) {
     gHandler.store(handler);
     // Only the standard handlers have a name a RIB stream can carry; a program's own
     // handler is a matter of that process alone.
-    const char* name = ribNameOf(handler);
-    RibStream* stream = RibStream::active();
-    if (!stream || !name) return;
-    stream->request(Request::ErrorHandler).string(name);
-    stream->endRequest("RiErrorHandler");
+    if (const char* name = ribNameOf(handler)) writeErrorHandlerRequest(name);
 }
 
 RtVoid RiErrorIgnore(RtInt, RtInt, char*) {}

@@ -20,4 +20,31 @@ __attribute__((format(printf, 4, 5)))
 #endif
 void reportError(RtInt code, RtInt severity, const char* call, const char* format, ...);
 
+// While one is alive, this thread's reports below severe go to its sink instead of the
+// error handler: a reader replaying a file takes them as problems of the request it is
+// replaying, with the file and the line. Severe ones (the output is lost) still reach
+// the handler, which the program reading watches. Redirects nest; the innermost serves.
+class ReportRedirect {
+  public:
+    using Sink = void (*)(void* context, const char* text);
+    ReportRedirect(Sink sink, void* context);
+    ~ReportRedirect();
+    ReportRedirect(const ReportRedirect&) = delete;
+    ReportRedirect& operator=(const ReportRedirect&) = delete;
+
+    // The innermost redirect of this thread, or null.
+    static ReportRedirect* active();
+    void take(const char* text) const { sink_(context_, text); }
+
+  private:
+    Sink sink_;
+    void* context_;
+    ReportRedirect* outer_;
+};
+
+// Writes ErrorHandler "name" into the open stream and leaves the process's handler as it
+// is: a handler named in RIB that is being read is meant for the renderer of the output,
+// not for the program reading it, whose own handler decides what its problems mean.
+void writeErrorHandlerRequest(const char* name);
+
 }  // namespace ri

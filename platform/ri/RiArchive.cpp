@@ -24,14 +24,24 @@ bool formatText(std::vector<char>& text, const char* format, va_list args) {
     return needed >= 0;
 }
 
+// A plain comment line whose text begins with '#', spaces before it or not, takes one
+// more space after its own '#': written as it is, "#" and "#x" would make "##x", a
+// structure comment. Readers take that space off again.
+bool needsSpace(bool structure, std::string_view line) {
+    if (structure) return false;
+    const std::size_t first = line.find_first_not_of(' ');
+    return first != std::string_view::npos && line[first] == '#';
+}
+
 // Every line of the text becomes a comment line of its own, so that no line break in
 // the text can end the comment and leave the rest to be read as requests.
-void writeCommentLines(RibStream& stream, const char* prefix, std::string_view text) {
+void writeCommentLines(RibStream& stream, bool structure, std::string_view text) {
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find_first_of("\r\n", start);
         const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
-        stream.writeRaw(prefix);
+        stream.writeRaw(structure ? "##" : "#");
+        if (needsSpace(structure, line)) stream.writeRaw(" ");
         stream.writeRaw(line);
         stream.writeRaw("\n");
         if (end == std::string_view::npos) break;
@@ -72,7 +82,7 @@ RtVoid RiArchiveRecord(RtToken type, const char* format, ...) {
     if (verbatim)
         stream->writeRaw(record);
     else
-        writeCommentLines(*stream, structure ? "##" : "#", record);
+        writeCommentLines(*stream, structure, record);
 }
 
 RtVoid RiReadArchiveV(RtToken name, RtVoid (*)(RtToken, char*, ...), RtInt n, RtToken tokens[], RtPointer values[]) {

@@ -30,6 +30,24 @@ void writeBound(const char* call, Request request, const RtFloat* bound) {
     stream->endRequest(call);
 }
 
+RtLightHandle writeLight(const char* call, Request request, RtToken name, RtInt n, RtToken tokens[],
+                         RtPointer values[]) {
+    RibStream* stream = RibStream::current(call);
+    if (!stream) return nullptr;
+    if (!name) {
+        report(call, "no name given; ignored");
+        return nullptr;
+    }
+    const RtInt number = stream->nextLightNumber();
+    RibEncoder& e = stream->request(request);
+    e.string(name);
+    e.integer(number);
+    stream->parameters(call, ClassCounts{}, n, tokens, values);
+    stream->endRequest(call);
+    // The light's number is its handle: distinct for every light of the stream, never null.
+    return reinterpret_cast<RtLightHandle>(static_cast<std::uintptr_t>(number));
+}
+
 void writeBasis(RibEncoder& e, const RtBasis basis, RtInt step) {
     if (const char* name = basisName(basis))
         e.string(name);
@@ -50,20 +68,24 @@ RtVoid RiTextureCoordinates(RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFl
 }
 
 RtLightHandle RiLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-    RibStream* stream = RibStream::current("RiLightSourceV");
-    if (!stream) return nullptr;
-    if (!name) {
-        report("RiLightSourceV", "no name given; ignored");
-        return nullptr;
+    return writeLight("RiLightSourceV", Request::LightSource, name, n, tokens, values);
+}
+RtLightHandle RiAreaLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+    return writeLight("RiAreaLightSourceV", Request::AreaLightSource, name, n, tokens, values);
+}
+
+RtVoid RiIlluminate(RtLightHandle light, RtBoolean onoff) {
+    RibStream* stream = RibStream::current("RiIlluminate");
+    if (!stream) return;
+    const auto number = static_cast<RtInt>(reinterpret_cast<std::uintptr_t>(light));
+    if (!stream->isLight(number)) {
+        report("RiIlluminate", "not a light of this stream; ignored");
+        return;
     }
-    const RtInt number = stream->nextLightNumber();
-    RibEncoder& e = stream->request(Request::LightSource);
-    e.string(name);
+    RibEncoder& e = stream->request(Request::Illuminate);
     e.integer(number);
-    stream->parameters("RiLightSourceV", ClassCounts{}, n, tokens, values);
-    stream->endRequest("RiLightSourceV");
-    // The light's number is its handle: distinct for every light of the stream, never null.
-    return reinterpret_cast<RtLightHandle>(static_cast<std::uintptr_t>(number));
+    e.integer(onoff ? 1 : 0);
+    stream->endRequest("RiIlluminate");
 }
 
 RtVoid RiSurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
@@ -71,6 +93,18 @@ RtVoid RiSurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
 }
 RtVoid RiDisplacementV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
     writeNamedList("RiDisplacementV", Request::Displacement, name, n, tokens, values);
+}
+RtVoid RiAtmosphereV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+    writeNamedList("RiAtmosphereV", Request::Atmosphere, name, n, tokens, values);
+}
+RtVoid RiInteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+    writeNamedList("RiInteriorV", Request::Interior, name, n, tokens, values);
+}
+RtVoid RiExteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+    writeNamedList("RiExteriorV", Request::Exterior, name, n, tokens, values);
+}
+RtVoid RiDeformationV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+    writeNamedList("RiDeformationV", Request::Deformation, name, n, tokens, values);
 }
 RtVoid RiShadingRate(RtFloat size) { writeReals("RiShadingRate", Request::ShadingRate, {size}); }
 RtVoid RiShadingInterpolation(RtToken type) {
@@ -89,6 +123,19 @@ RtVoid RiDetail(RtBound bound) { writeBound("RiDetail", Request::Detail, bound);
 RtVoid RiDetailRange(RtFloat minvisible, RtFloat lowertransition, RtFloat uppertransition, RtFloat maxvisible) {
     writeReals("RiDetailRange", Request::DetailRange, {minvisible, lowertransition, uppertransition, maxvisible});
 }
+RtVoid RiGeometricApproximation(RtToken type, RtFloat value) {
+    RibStream* stream = RibStream::current("RiGeometricApproximation");
+    if (!stream) return;
+    if (!type) {
+        report("RiGeometricApproximation", "no type given; ignored");
+        return;
+    }
+    RibEncoder& e = stream->request(Request::GeometricApproximation);
+    e.string(type);
+    e.real(value);
+    stream->endRequest("RiGeometricApproximation");
+}
+RtVoid RiOrientation(RtToken orientation) { writeName("RiOrientation", Request::Orientation, orientation); }
 RtVoid RiReverseOrientation(void) { writeBare("RiReverseOrientation", Request::ReverseOrientation); }
 
 RtVoid RiSides(RtInt sides) {
@@ -114,6 +161,7 @@ RtVoid RiBasis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep) {
 }
 
 RtVoid RiAttributeV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-    writeNamedList("RiAttributeV", Request::Attribute, name, n, tokens, values);
+    writeNamedList("RiAttributeV", Request::Attribute, name, n, tokens, values,
+                   ParameterScope{"Attribute", name ? name : ""});
 }
 }

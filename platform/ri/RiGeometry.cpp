@@ -1,5 +1,6 @@
 // Geometric primitives. Each one's arguments are checked before anything is written,
 // since they decide how many values its parameters carry.
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,19 @@ void writePrimitive(const char* call, RibStream& stream, const std::optional<Cla
     stream.endRequest(call);
 }
 
+// The quadrics: a few numbers, then parameters with the counts every quadric has.
+void writeQuadric(const char* call, Request request, std::initializer_list<RtFloat> arguments, RtInt n,
+                  const RtToken tokens[], const RtPointer values[]) {
+    RibStream* stream = RibStream::current(call);
+    if (!stream) return;
+    writePrimitive(
+        call, *stream, quadricCounts(), "", request,
+        [&](RibEncoder& e) {
+            for (RtFloat v : arguments) e.real(v);
+        },
+        n, tokens, values);
+}
+
 std::size_t sizeOf(std::uint64_t n) { return static_cast<std::size_t>(n); }
 
 // Sums n non-negative entries of an optional array; false for a missing array or a
@@ -52,6 +66,16 @@ RtVoid RiPolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]
     const auto counts = polygonCounts(nvertices, &why);
     writePrimitive(
         "RiPolygonV", *stream, counts, why, Request::Polygon, [](RibEncoder&) {}, n, tokens, values);
+}
+
+RtVoid RiGeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken tokens[], RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiGeneralPolygonV");
+    if (!stream) return;
+    std::string why;
+    const auto counts = generalPolygonCounts(nloops, nvertices, &why);
+    writePrimitive(
+        "RiGeneralPolygonV", *stream, counts, why, Request::GeneralPolygon,
+        [&](RibEncoder& e) { e.integers(nvertices, static_cast<std::size_t>(nloops)); }, n, tokens, values);
 }
 
 RtVoid RiPointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n, RtToken tokens[],
@@ -173,17 +197,33 @@ RtVoid RiTrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat knot[],
 
 RtVoid RiSphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n, RtToken tokens[],
                  RtPointer values[]) {
-    RibStream* stream = RibStream::current("RiSphereV");
-    if (!stream) return;
-    writePrimitive(
-        "RiSphereV", *stream, quadricCounts(), "", Request::Sphere,
-        [&](RibEncoder& e) {
-            e.real(radius);
-            e.real(zmin);
-            e.real(zmax);
-            e.real(thetamax);
-        },
-        n, tokens, values);
+    writeQuadric("RiSphereV", Request::Sphere, {radius, zmin, zmax, thetamax}, n, tokens, values);
+}
+RtVoid RiConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[], RtPointer values[]) {
+    writeQuadric("RiConeV", Request::Cone, {height, radius, thetamax}, n, tokens, values);
+}
+RtVoid RiCylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n, RtToken tokens[],
+                   RtPointer values[]) {
+    writeQuadric("RiCylinderV", Request::Cylinder, {radius, zmin, zmax, thetamax}, n, tokens, values);
+}
+RtVoid RiHyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n, RtToken tokens[], RtPointer values[]) {
+    if (!point1 || !point2) {
+        if (RibStream::current("RiHyperboloidV")) report("RiHyperboloidV", "needs two points; ignored");
+        return;
+    }
+    writeQuadric("RiHyperboloidV", Request::Hyperboloid,
+                 {point1[0], point1[1], point1[2], point2[0], point2[1], point2[2], thetamax}, n, tokens, values);
+}
+RtVoid RiParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n, RtToken tokens[],
+                     RtPointer values[]) {
+    writeQuadric("RiParaboloidV", Request::Paraboloid, {rmax, zmin, zmax, thetamax}, n, tokens, values);
+}
+RtVoid RiDiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[], RtPointer values[]) {
+    writeQuadric("RiDiskV", Request::Disk, {height, radius, thetamax}, n, tokens, values);
+}
+RtVoid RiTorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax, RtFloat thetamax, RtInt n,
+                RtToken tokens[], RtPointer values[]) {
+    writeQuadric("RiTorusV", Request::Torus, {majorradius, minorradius, phimin, phimax, thetamax}, n, tokens, values);
 }
 
 RtVoid RiBlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr, RtToken str[], RtInt n,

@@ -33,14 +33,25 @@ RtVoid RiProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]
     writeNamedList("RiProjectionV", Request::Projection, name, n, tokens, values);
 }
 RtVoid RiClipping(RtFloat hither, RtFloat yon) { writeReals("RiClipping", Request::Clipping, {hither, yon}); }
+RtVoid RiClippingPlane(RtFloat x, RtFloat y, RtFloat z, RtFloat nx, RtFloat ny, RtFloat nz) {
+    writeReals("RiClippingPlane", Request::ClippingPlane, {x, y, z, nx, ny, nz});
+}
 RtVoid RiDepthOfField(RtFloat fstop, RtFloat focallength, RtFloat focaldistance) {
-    writeReals("RiDepthOfField", Request::DepthOfField, {fstop, focallength, focaldistance});
+    // An infinite f-stop is a pinhole camera, which RIB says with no arguments.
+    if (fstop >= RI_INFINITY)
+        writeBare("RiDepthOfField", Request::DepthOfField);
+    else
+        writeReals("RiDepthOfField", Request::DepthOfField, {fstop, focallength, focaldistance});
 }
 RtVoid RiShutter(RtFloat opentime, RtFloat closetime) {
     writeReals("RiShutter", Request::Shutter, {opentime, closetime});
 }
 RtVoid RiPixelSamples(RtFloat xsamples, RtFloat ysamples) {
     writeReals("RiPixelSamples", Request::PixelSamples, {xsamples, ysamples});
+}
+RtVoid RiPixelVariance(RtFloat variation) { writeReals("RiPixelVariance", Request::PixelVariance, {variation}); }
+RtVoid RiVolumePixelSamples(RtFloat xsamples, RtFloat ysamples) {
+    writeReals("RiVolumePixelSamples", Request::VolumePixelSamples, {xsamples, ysamples});
 }
 
 RtVoid RiPixelFilter(RtFilterFunc function, RtFloat xwidth, RtFloat ywidth) {
@@ -90,7 +101,7 @@ RtVoid RiDisplayV(RtToken name, RtToken type, RtToken mode, RtInt n, RtToken tok
     e.string(name);
     e.string(type);
     e.string(mode);
-    stream->parameters("RiDisplayV", ClassCounts{}, n, tokens, values);
+    stream->parameters("RiDisplayV", ClassCounts{}, n, tokens, values, ParameterScope{"Display", ""});
     stream->endRequest("RiDisplayV");
 }
 
@@ -98,7 +109,7 @@ RtVoid RiDisplayChannelV(RtToken channel, RtInt n, RtToken tokens[], RtPointer v
     writeNamedList("RiDisplayChannelV", Request::DisplayChannel, channel, n, tokens, values);
 }
 RtVoid RiHiderV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]) {
-    writeNamedList("RiHiderV", Request::Hider, type, n, tokens, values);
+    writeNamedList("RiHiderV", Request::Hider, type, n, tokens, values, ParameterScope{"Hider", ""});
 }
 
 RtVoid RiColorSamples(RtInt n, RtFloat nRGB[], RtFloat RGBn[]) {
@@ -114,6 +125,10 @@ RtVoid RiColorSamples(RtInt n, RtFloat nRGB[], RtFloat RGBn[]) {
     e.reals(RGBn, static_cast<std::size_t>(n) * 3);
     stream->endRequest("RiColorSamples");
     stream->sizing().colorSamples = n;
+}
+
+RtVoid RiCameraV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+    writeNamedList("RiCameraV", Request::Camera, name, n, tokens, values);
 }
 
 RtVoid RiRelativeDetail(RtFloat relativedetail) {
@@ -133,7 +148,7 @@ RtVoid RiOptionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
         return;
     }
     stream->request(Request::Option).string(name);
-    stream->parameters("RiOptionV", ClassCounts{}, n, tokens, values, name);
+    stream->parameters("RiOptionV", ClassCounts{}, n, tokens, values, ParameterScope{"Option", name});
     stream->endRequest("RiOptionV");
 }
 }

@@ -1,4 +1,6 @@
 // Streams, declarations and the blocks that nest.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -19,6 +21,22 @@ void beginBlock(const char* call, Block block, Request request) {
 void endBlock(const char* call, Block block) {
     if (RibStream* stream = RibStream::current(call)) stream->endBlock(call, block);
 }
+
+// Names handed back to callers as handles must outlive the stream, as callers keep them.
+const char* keptName(const char* name) {
+    static std::unordered_set<std::string> names;
+    return names.insert(name).first->c_str();
+}
+
+// Else and ElseIf belong to the innermost IfBegin.
+RibStream* insideIf(const char* call) {
+    RibStream* stream = RibStream::current(call);
+    if (stream && !stream->innermostIs(Block::If)) {
+        report(call, "not directly inside an IfBegin block; ignored");
+        return nullptr;
+    }
+    return stream;
+}
 }  // namespace
 
 extern "C" {
@@ -26,12 +44,17 @@ extern "C" {
 RtVoid RiBegin(RtToken name) { RibStream::begin(name); }
 RtVoid RiEnd(void) { RibStream::end(); }
 
+RtContextHandle RiGetContext(void) { return RibStream::active(); }
+RtVoid RiContext(RtContextHandle handle) {
+    // A second RiBegin is refused, so the open stream is the only context to go back to.
+    if (handle != RibStream::active())
+        report("RiContext", "not the handle of the open stream, the only one this library keeps; ignored");
+}
+
 RtToken RiDeclare(const char* name, const char* declaration) {
     RibStream* stream = RibStream::current("RiDeclare");
     if (!stream || !stream->declare("RiDeclare", name, declaration)) return nullptr;
-    // The token handed back must outlive the stream, as callers keep it.
-    static std::unordered_set<std::string> names;
-    return const_cast<RtToken>(names.insert(name).first->c_str());
+    return const_cast<RtToken>(keptName(name));
 }
 
 RtVoid RiFrameBegin(RtInt frame) {
@@ -61,4 +84,93 @@ RtVoid RiMotionBeginV(RtInt n, RtFloat times[]) {
     stream->endRequest("RiMotionBeginV");
 }
 RtVoid RiMotionEnd(void) { endBlock("RiMotionEnd", Block::Motion); }
+
+RtVoid RiSolidBegin(RtToken operation) {
+    RibStream* stream = RibStream::current("RiSolidBegin");
+    if (!stream) return;
+    static const char* const kOperations[] = {"primitive", "intersection", "union", "difference"};
+    bool known = false;
+    for (const char* op : kOperations) known = known || (operation && std::strcmp(op, operation) == 0);
+    if (!known) {
+        report("RiSolidBegin", "the operation must be primitive, intersection, union or difference; ignored");
+        return;
+    }
+    if (!stream->beginBlock("RiSolidBegin", Block::Solid)) return;
+    stream->request(Request::SolidBegin).string(operation);
+    stream->endRequest("RiSolidBegin");
+}
+RtVoid RiSolidEnd(void) { endBlock("RiSolidEnd", Block::Solid); }
+
+RtObjectHandle RiObjectBegin(void) {
+    RibStream* stream = RibStream::current("RiObjectBegin");
+    if (!stream || !stream->beginBlock("RiObjectBegin", Block::Object)) return nullptr;
+    const RtInt number = stream->nextObjectNumber();
+    stream->openObject(number);
+    stream->request(Request::ObjectBegin).integer(number);
+    stream->endRequest("RiObjectBegin");
+    // As with lights, the object's number is its handle, and never null.
+    return reinterpret_cast<RtObjectHandle>(static_cast<std::uintptr_t>(number));
+}
+RtVoid RiObjectEnd(void) { endBlock("RiObjectEnd", Block::Object); }
+
+RtVoid RiObjectInstance(RtObjectHandle handle) {
+    RibStream* stream = RibStream::current("RiObjectInstance");
+    if (!stream) return;
+    const auto number = static_cast<RtInt>(reinterpret_cast<std::uintptr_t>(handle));
+    if (!stream->isObject(number)) {
+        report("RiObjectInstance", "not an object defined in this stream; ignored");
+        return;
+    }
+    stream->request(Request::ObjectInstance).integer(number);
+    stream->endRequest("RiObjectInstance");
+}
+
+RtArchiveHandle RiArchiveBeginV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiArchiveBeginV");
+    if (!stream) return nullptr;
+    if (!name) {
+        report("RiArchiveBeginV", "no name given; ignored");
+        return nullptr;
+    }
+    if (!stream->beginBlock("RiArchiveBeginV", Block::Archive)) return nullptr;
+    stream->request(Request::ArchiveBegin).string(name);
+    stream->parameters("RiArchiveBeginV", ClassCounts{}, n, tokens, values);
+    stream->endRequest("RiArchiveBeginV");
+    return const_cast<char*>(keptName(name));
+}
+RtVoid RiArchiveEnd(void) { endBlock("RiArchiveEnd", Block::Archive); }
+
+RtVoid RiResourceBegin(void) { beginBlock("RiResourceBegin", Block::Resource, Request::ResourceBegin); }
+RtVoid RiResourceEnd(void) { endBlock("RiResourceEnd", Block::Resource); }
+
+RtVoid RiIfBegin(RtString expression) {
+    RibStream* stream = RibStream::current("RiIfBegin");
+    if (!stream) return;
+    if (!expression) {
+        report("RiIfBegin", "no condition given; ignored");
+        return;
+    }
+    if (!stream->beginBlock("RiIfBegin", Block::If)) return;
+    stream->request(Request::IfBegin).string(expression);
+    stream->endRequest("RiIfBegin");
+}
+RtVoid RiElseIf(RtString expression) {
+    if (!expression) {
+        report("RiElseIf", "no condition given; ignored");
+        return;
+    }
+    if (RibStream* stream = insideIf("RiElseIf")) {
+        stream->request(Request::ElseIf).string(expression);
+        stream->endRequest("RiElseIf");
+    }
+}
+RtVoid RiElse(void) {
+    if (RibStream* stream = insideIf("RiElse")) {
+        stream->request(Request::Else);
+        stream->endRequest("RiElse");
+    }
+}
+RtVoid RiIfEnd(void) { endBlock("RiIfEnd", Block::If); }
+
+RtVoid RiSystem(RtString command) { writeName("RiSystem", Request::System, command); }
 }

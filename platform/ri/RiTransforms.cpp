@@ -1,4 +1,6 @@
 // Transformations and named coordinate systems.
+#include <cstring>
+
 #include "SimpleRequests.h"
 #include "ri.h"
 
@@ -36,4 +38,22 @@ RtVoid RiSkew(RtFloat angle, RtFloat dx1, RtFloat dy1, RtFloat dz1, RtFloat dx2,
     writeReals("RiSkew", Request::Skew, {angle, dx1, dy1, dz1, dx2, dy2, dz2});
 }
 RtVoid RiCoordinateSystem(RtToken space) { writeName("RiCoordinateSystem", Request::CoordinateSystem, space); }
+RtVoid RiScopedCoordinateSystem(RtToken space) {
+    writeName("RiScopedCoordinateSystem", Request::ScopedCoordinateSystem, space);
+}
+RtVoid RiCoordSysTransform(RtToken space) { writeName("RiCoordSysTransform", Request::CoordSysTransform, space); }
+
+RtPoint* RiTransformPoints(RtToken fromspace, RtToken tospace, RtInt npoints, RtPoint points[]) {
+    if (!RibStream::current("RiTransformPoints")) return nullptr;
+    if (!fromspace || !tospace || npoints < 0 || (npoints > 0 && !points)) {
+        report("RiTransformPoints", "needs two spaces and the points; nothing transformed");
+        return nullptr;
+    }
+    // Points stay as they are within one space. Between two spaces the answer needs
+    // the transformations a renderer keeps; a stream that only writes them keeps none.
+    if (std::strcmp(fromspace, tospace) == 0) return points;
+    report("RiTransformPoints", "a RIB stream keeps no transformations to take points from \"%s\" to \"%s\"", fromspace,
+           tospace);
+    return nullptr;
+}
 }

@@ -113,6 +113,104 @@ RtVoid RiReadArchive(RtToken name, RtVoid (*callback)(RtToken, char*, ...), ...)
     RiReadArchiveV(name, callback, list.count(), list.tokens(), list.values());
 }
 
+RtLightHandle RiAreaLightSource(RtToken name, ...) {
+    RI_COLLECT(name);
+    return RiAreaLightSourceV(name, list.count(), list.tokens(), list.values());
+}
+RtVoid RiAtmosphere(RtToken name, ...) {
+    RI_COLLECT(name);
+    RiAtmosphereV(name, list.count(), list.tokens(), list.values());
+}
+RtVoid RiInterior(RtToken name, ...) {
+    RI_COLLECT(name);
+    RiInteriorV(name, list.count(), list.tokens(), list.values());
+}
+RtVoid RiExterior(RtToken name, ...) {
+    RI_COLLECT(name);
+    RiExteriorV(name, list.count(), list.tokens(), list.values());
+}
+RtVoid RiDeformation(RtToken name, ...) {
+    RI_COLLECT(name);
+    RiDeformationV(name, list.count(), list.tokens(), list.values());
+}
+RtVoid RiCamera(RtToken name, ...) {
+    RI_COLLECT(name);
+    RiCameraV(name, list.count(), list.tokens(), list.values());
+}
+RtVoid RiShader(RtToken name, RtToken handle, ...) {
+    RI_COLLECT(handle);
+    RiShaderV(name, handle, list.count(), list.tokens(), list.values());
+}
+RtVoid RiShaderLayer(RtToken type, RtToken name, RtToken layername, ...) {
+    RI_COLLECT(layername);
+    RiShaderLayerV(type, name, layername, list.count(), list.tokens(), list.values());
+}
+RtVoid RiResource(RtToken handle, RtToken type, ...) {
+    RI_COLLECT(type);
+    RiResourceV(handle, type, list.count(), list.tokens(), list.values());
+}
+RtArchiveHandle RiArchiveBegin(RtToken name, ...) {
+    RI_COLLECT(name);
+    return RiArchiveBeginV(name, list.count(), list.tokens(), list.values());
+}
+RtVoid RiGeneralPolygon(RtInt nloops, RtInt nvertices[], ...) {
+    RI_COLLECT(nvertices);
+    RiGeneralPolygonV(nloops, nvertices, list.count(), list.tokens(), list.values());
+}
+RtVoid RiCone(RtFloat height, RtFloat radius, RtFloat thetamax, ...) {
+    RI_COLLECT(thetamax);
+    RiConeV(height, radius, thetamax, list.count(), list.tokens(), list.values());
+}
+RtVoid RiCylinder(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) {
+    RI_COLLECT(thetamax);
+    RiCylinderV(radius, zmin, zmax, thetamax, list.count(), list.tokens(), list.values());
+}
+RtVoid RiHyperboloid(RtPoint point1, RtPoint point2, RtFloat thetamax, ...) {
+    RI_COLLECT(thetamax);
+    RiHyperboloidV(point1, point2, thetamax, list.count(), list.tokens(), list.values());
+}
+RtVoid RiParaboloid(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...) {
+    RI_COLLECT(thetamax);
+    RiParaboloidV(rmax, zmin, zmax, thetamax, list.count(), list.tokens(), list.values());
+}
+RtVoid RiDisk(RtFloat height, RtFloat radius, RtFloat thetamax, ...) {
+    RI_COLLECT(thetamax);
+    RiDiskV(height, radius, thetamax, list.count(), list.tokens(), list.values());
+}
+RtVoid RiTorus(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax, RtFloat thetamax, ...) {
+    RI_COLLECT(thetamax);
+    RiTorusV(majorradius, minorradius, phimin, phimax, thetamax, list.count(), list.tokens(), list.values());
+}
+RtVoid RiMakeTexture(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap, RtFilterFunc filterfunc,
+                     RtFloat swidth, RtFloat twidth, ...) {
+    RI_COLLECT(twidth);
+    RiMakeTextureV(picturename, texturename, swrap, twrap, filterfunc, swidth, twidth, list.count(), list.tokens(),
+                   list.values());
+}
+RtVoid RiMakeBump(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap, RtFilterFunc filterfunc,
+                  RtFloat swidth, RtFloat twidth, ...) {
+    RI_COLLECT(twidth);
+    RiMakeBumpV(picturename, texturename, swrap, twrap, filterfunc, swidth, twidth, list.count(), list.tokens(),
+                list.values());
+}
+RtVoid RiMakeLatLongEnvironment(RtString picturename, RtString texturename, RtFilterFunc filterfunc, RtFloat swidth,
+                                RtFloat twidth, ...) {
+    RI_COLLECT(twidth);
+    RiMakeLatLongEnvironmentV(picturename, texturename, filterfunc, swidth, twidth, list.count(), list.tokens(),
+                              list.values());
+}
+RtVoid RiMakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny, RtString pz, RtString nz,
+                                 RtString texturename, RtFloat fov, RtFilterFunc filterfunc, RtFloat swidth,
+                                 RtFloat twidth, ...) {
+    RI_COLLECT(twidth);
+    RiMakeCubeFaceEnvironmentV(px, nx, py, ny, pz, nz, texturename, fov, filterfunc, swidth, twidth, list.count(),
+                               list.tokens(), list.values());
+}
+RtVoid RiMakeShadow(RtString picturename, RtString texturename, ...) {
+    RI_COLLECT(texturename);
+    RiMakeShadowV(picturename, texturename, list.count(), list.tokens(), list.values());
+}
+
 RtVoid RiMotionBegin(RtInt n, ...) {
     // More times than any motion needs is a caller's mistake, not a reason to read on.
     constexpr RtInt kMaxTimes = 1024;

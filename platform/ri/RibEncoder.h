@@ -15,6 +15,8 @@ class RibEncoder {
     virtual ~RibEncoder() = default;
 
     virtual void request(Request request) = 0;
+    // A request this library does not know, carried as it was read.
+    virtual void request(std::string_view name) = 0;
     virtual void endRequest() = 0;
 
     virtual void integer(RtInt value) = 0;
@@ -26,6 +28,11 @@ class RibEncoder {
     virtual void integers(const RtInt* values, std::size_t n) = 0;
     virtual void reals(const RtFloat* values, std::size_t n) = 0;
     virtual void strings(const char* const* values, std::size_t n) = 0;
+
+    // Floats that a reader must see as floats even where they are whole: values that
+    // no declaration types, whose type only their spelling shows.
+    virtual void realShowingType(RtFloat value) = 0;
+    virtual void realsShowingType(const RtFloat* values, std::size_t n) = 0;
 };
 
 }  // namespace ri

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Report.h"
+#include "UndeclaredParameters.h"
 #include "WriterThreads.h"
 
 namespace ri {
@@ -29,10 +30,22 @@ BlockNames namesOf(Block block) {
             return {"AttributeBegin", Request::AttributeEnd};
         case Block::Transform:
             return {"TransformBegin", Request::TransformEnd};
-        default:
+        case Block::Motion:
             return {"MotionBegin", Request::MotionEnd};
+        case Block::Solid:
+            return {"SolidBegin", Request::SolidEnd};
+        case Block::Object:
+            return {"ObjectBegin", Request::ObjectEnd};
+        case Block::Archive:
+            return {"ArchiveBegin", Request::ArchiveEnd};
+        case Block::Resource:
+            return {"ResourceBegin", Request::ResourceEnd};
+        default:
+            return {"IfBegin", Request::IfEnd};
     }
 }
+
+bool onlyWraps(Block block) { return block == Block::If || block == Block::Archive; }
 
 bool savesSizing(Block block) { return block == Block::Frame || block == Block::World || block == Block::Attribute; }
 
@@ -41,11 +54,11 @@ const char* stringValue(RtPointer value) {
     return text ? *text : nullptr;
 }
 
-void keepOption(OptionStore& store, const char* category, const ResolvedParameter& parameter, RtPointer value) {
+void keepOption(OptionStore& store, std::string_view category, std::string_view name, ParameterType type,
+                ValueStorage storage, std::size_t n, RtPointer value) {
     OptionValue kept;
-    kept.type = parameter.declaration.type;
-    const auto n = static_cast<std::size_t>(parameter.valueCount);
-    switch (parameter.storage) {
+    kept.type = type;
+    switch (storage) {
         case ValueStorage::Float: {
             const auto* floats = static_cast<const RtFloat*>(value);
             kept.floats.assign(floats, floats + n);
@@ -62,7 +75,7 @@ void keepOption(OptionStore& store, const char* category, const ResolvedParamete
             break;
         }
     }
-    store.set(std::string(category) + ":" + parameter.declaration.name, std::move(kept));
+    store.set(std::string(category) + ":" + std::string(name), std::move(kept));
 }
 }  // namespace
 
@@ -95,10 +108,11 @@ void RibStream::end() {
         report("RiEnd", "no RiBegin to end; ignored");
         return;
     }
-    while (!gStream->blocks_.empty()) {
-        report("RiEnd", "%s block left open; closed", namesOf(gStream->blocks_.back()).begin);
-        gStream->closeBlockOnTop("RiEnd");
-    }
+    // One line for them all: a stream may end thousands of blocks deep.
+    if (const std::size_t open = gStream->blocks_.size())
+        report("RiEnd", "%zu block(s) left open, the innermost %s; closed", open,
+               namesOf(gStream->blocks_.back()).begin);
+    while (!gStream->blocks_.empty()) gStream->closeBlockOnTop("RiEnd");
     std::string why;
     // The stream is gone before the handler hears of the failure, so that a handler that
     // ends the program finds nothing left to finish.
@@ -132,6 +146,12 @@ RibEncoder& RibStream::request(Request request) {
     return *encoder_;
 }
 
+RibEncoder& RibStream::request(std::string_view name) {
+    bodyStarted_ = true;
+    encoder_->request(name);
+    return *encoder_;
+}
+
 void RibStream::endRequest(const char* call) {
     encoder_->endRequest();
     if (const std::size_t n = ascii_.takeNonFiniteCount())
@@ -142,11 +162,12 @@ void RibStream::endRequest(const char* call) {
 }
 
 void RibStream::parameters(const char* call, const ClassCounts& counts, RtInt n, const RtToken tokens[],
-                           const RtPointer values[], const char* optionCategory) {
+                           const RtPointer values[], const ParameterScope& scope) {
     if (n > 0 && (!tokens || !values)) {
         report(call, "parameter list of %d entries without token or value array; left out", n);
         return;
     }
+    const bool keepsOptions = scope.request == "Option";
     std::string why;
     for (RtInt i = 0; i < n; ++i) {
         if (!tokens[i]) {
@@ -157,7 +178,28 @@ void RibStream::parameters(const char* call, const ClassCounts& counts, RtInt n,
             report(call, "parameter \"%s\" has no value; left out", tokens[i]);
             continue;
         }
-        const auto parameter = declarations_.resolve(tokens[i], counts, sizing_.colorSamples, &why);
+        if (const UndeclaredParameter* carried = findUndeclared(tokens[i])) {
+            encoder_->token(tokens[i]);
+            switch (carried->storage) {
+                case ValueStorage::Float:
+                    encoder_->realsShowingType(static_cast<const RtFloat*>(values[i]), carried->count);
+                    break;
+                case ValueStorage::Integer:
+                    encoder_->integers(static_cast<const RtInt*>(values[i]), carried->count);
+                    break;
+                case ValueStorage::String:
+                    encoder_->strings(static_cast<const char* const*>(values[i]), carried->count);
+                    break;
+            }
+            if (keepsOptions) {
+                const ParameterType type = carried->storage == ValueStorage::Float     ? ParameterType::Float
+                                           : carried->storage == ValueStorage::Integer ? ParameterType::Integer
+                                                                                       : ParameterType::String;
+                keepOption(options_, scope.category, tokens[i], type, carried->storage, carried->count, values[i]);
+            }
+            continue;
+        }
+        const auto parameter = declarations_.resolve(tokens[i], counts, sizing_.colorSamples, &why, scope);
         if (!parameter) {
             report(call, "parameter %s; left out", why.c_str());
             continue;
@@ -179,46 +221,53 @@ void RibStream::parameters(const char* call, const ClassCounts& counts, RtInt n,
                 encoder_->strings(static_cast<const char* const*>(values[i]), count);
                 break;
         }
-        if (optionCategory) keepOption(options_, optionCategory, *parameter, values[i]);
+        if (keepsOptions)
+            keepOption(options_, scope.category, parameter->declaration.name, parameter->declaration.type,
+                       parameter->storage, count, values[i]);
     }
 }
 
 bool RibStream::beginBlock(const char* call, Block block) {
-    const auto isOpen = [this](Block b) {
-        for (Block open : blocks_)
-            if (open == b) return true;
-        return false;
-    };
+    // Counted by kind, so that the checks cost the same at any depth.
+    const auto isOpen = [this](Block b) { return openBlocks_[static_cast<std::size_t>(b)] > 0; };
+    // The innermost block that is more than a wrapper, if any.
+    const Block* holder = nullptr;
+    for (auto b = blocks_.rbegin(); b != blocks_.rend() && !holder; ++b)
+        if (!onlyWraps(*b)) holder = &*b;
     const char* refusal = nullptr;
-    switch (block) {
-        case Block::Frame:
-            if (!blocks_.empty()) refusal = "a frame cannot be opened inside another block";
-            break;
-        case Block::World:
-            if (!blocks_.empty() && blocks_.back() != Block::Frame)
-                refusal =
-                    isOpen(Block::World) ? "a world is already open" : "a world cannot be opened inside this block";
-            break;
-        case Block::Attribute:
-        case Block::Transform:
-        case Block::Motion:
-            if (isOpen(Block::Motion)) refusal = "a motion block holds only the requests that move";
-            break;
+    if (isOpen(Block::Motion)) {
+        refusal = "a motion block holds only the requests that move";
+    } else {
+        switch (block) {
+            case Block::Frame:
+                if (holder) refusal = "a frame cannot be opened inside another block";
+                break;
+            case Block::World:
+                if (isOpen(Block::World))
+                    refusal = "a world is already open";
+                else if (holder && *holder != Block::Frame)
+                    refusal = "a world cannot be opened inside this block";
+                break;
+            case Block::Object:
+                if (isOpen(Block::Object)) refusal = "an object cannot be defined inside another";
+                break;
+            default:
+                break;
+        }
     }
     if (refusal) {
         report(call, "%s; ignored", refusal);
         return false;
     }
     blocks_.push_back(block);
+    ++openBlocks_[static_cast<std::size_t>(block)];
     if (savesSizing(block)) savedSizing_.push_back(sizing_);
     if (block == Block::Frame) savedOptions_.push_back(options_);
     return true;
 }
 
 void RibStream::endBlock(const char* call, Block block) {
-    bool open = false;
-    for (Block b : blocks_) open = open || b == block;
-    if (!open) {
+    if (openBlocks_[static_cast<std::size_t>(block)] == 0) {
         report(call, "no %s to end; ignored", namesOf(block).begin);
         return;
     }
@@ -232,6 +281,8 @@ void RibStream::endBlock(const char* call, Block block) {
 void RibStream::closeBlockOnTop(const char* call) {
     const Block block = blocks_.back();
     blocks_.pop_back();
+    --openBlocks_[static_cast<std::size_t>(block)];
+    if (block == Block::Object) openObject_ = 0;
     request(namesOf(block).end);
     endRequest(call);
     if (savesSizing(block)) {

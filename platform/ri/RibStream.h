@@ -3,6 +3,7 @@
 // Ri entry point writes through it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@
 
 namespace ri {
 
-enum class Block { Frame, World, Attribute, Transform, Motion };
+// If and Archive blocks only wrap what they hold: a frame or world may open inside them.
+enum class Block { Frame, World, Attribute, Transform, Motion, Solid, Object, Archive, Resource, If };
+constexpr std::size_t kBlockKinds = 10;
 
 // What sizes parameters and is saved and restored by frame, world and attribute blocks.
 struct SizingState {
@@ -38,17 +41,22 @@ class RibStream {
     ~RibStream();
 
     RibEncoder& request(Request request);
+    // A request the library does not know, carried as it was read.
+    RibEncoder& request(std::string_view name);
     // Ends the request, reporting values the encoding could not carry as they were.
     void endRequest(const char* call);
 
     // Writes each token and its values whose size is known on a primitive with these
-    // class counts; reports the others and leaves them out. With an option category,
-    // the written options are also kept for later queries.
+    // class counts (or that a reader carries undeclared); reports the others and
+    // leaves them out. The scope finds the renderers' declarations of a request;
+    // those of an Option are also kept for later queries.
     void parameters(const char* call, const ClassCounts& counts, RtInt n, const RtToken tokens[],
-                    const RtPointer values[], const char* optionCategory = nullptr);
+                    const RtPointer values[], const ParameterScope& scope = {});
 
     // Opens a block when nesting allows it; the caller then writes the begin request.
     bool beginBlock(const char* call, Block block);
+    // Whether the innermost open block is this one, as Else and ElseIf need.
+    bool innermostIs(Block block) const { return !blocks_.empty() && blocks_.back() == block; }
     // Closes a block with its end request, first closing (and reporting) blocks opened
     // inside it and left open. An end without its begin is reported and not written.
     void endBlock(const char* call, Block block);
@@ -61,7 +69,14 @@ class RibStream {
     // Bytes written as they stand, between requests: archive records.
     void writeRaw(std::string_view bytes) { sink_->write(bytes.data(), bytes.size()); }
 
+    // Lights and objects are numbered 1, 2, ... in the order they are made; the number
+    // is the handle the caller gets and what the stream writes for it.
     RtInt nextLightNumber() { return ++lightCount_; }
+    bool isLight(RtInt number) const { return number >= 1 && number <= lightCount_; }
+    RtInt nextObjectNumber() { return ++objectCount_; }
+    // An object that is defined and whose definition is closed.
+    bool isObject(RtInt number) const { return number >= 1 && number <= objectCount_ && number != openObject_; }
+    void openObject(RtInt number) { openObject_ = number; }
 
     SizingState& sizing() { return sizing_; }
     OptionStore& options() { return options_; }
@@ -89,7 +104,10 @@ class RibStream {
     OptionStore options_;
     std::vector<OptionStore> savedOptions_;
     std::vector<Block> blocks_;
+    std::array<std::size_t, kBlockKinds> openBlocks_{};
     RtInt lightCount_ = 0;
+    RtInt objectCount_ = 0;
+    RtInt openObject_ = 0;
 };
 
 }  // namespace ri

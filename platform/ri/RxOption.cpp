@@ -28,6 +28,8 @@ RxInfoType_t infoTypeOf(ri::ParameterType type) {
             return RxInfoHPoint;
         case ri::ParameterType::Matrix:
             return RxInfoMatrix;
+        case ri::ParameterType::MPoint:
+            return RxInfoMPoint;
         default:
             return RxInfoFloat;
     }

@@ -37,7 +37,7 @@ inline void writeName(const char* call, Request request, const char* name) {
 
 // A request with a name and a parameter list, as shaders, options and attributes have.
 inline void writeNamedList(const char* call, Request request, const char* name, RtInt n, const RtToken tokens[],
-                           const RtPointer values[]) {
+                           const RtPointer values[], const ParameterScope& scope = {}) {
     RibStream* stream = RibStream::current(call);
     if (!stream) return;
     if (!name) {
@@ -45,8 +45,29 @@ inline void writeNamedList(const char* call, Request request, const char* name, 
         return;
     }
     stream->request(request).string(name);
+    stream->parameters(call, ClassCounts{}, n, tokens, values, scope);
+    stream->endRequest(call);
+}
+
+// Names, then (unless null) a parameter list; a missing name is reported, not written.
+inline void writeNamesAndList(const char* call, Request request, std::initializer_list<const char*> names, RtInt n,
+                              const RtToken tokens[], const RtPointer values[]) {
+    RibStream* stream = RibStream::current(call);
+    if (!stream) return;
+    for (const char* name : names) {
+        if (!name) {
+            report(call, "a name is missing; ignored");
+            return;
+        }
+    }
+    RibEncoder& e = stream->request(request);
+    for (const char* name : names) e.string(name);
     stream->parameters(call, ClassCounts{}, n, tokens, values);
     stream->endRequest(call);
+}
+
+inline void writeNames(const char* call, Request request, std::initializer_list<const char*> names) {
+    writeNamesAndList(call, request, names, 0, nullptr, nullptr);
 }
 
 }  // namespace ri

@@ -29,6 +29,9 @@ RI_API extern RtToken RI_AMBIENTLIGHT, RI_POINTLIGHT, RI_DISTANTLIGHT, RI_SPOTLI
 RI_API extern RtToken RI_INTENSITY, RI_LIGHTCOLOR, RI_FROM, RI_TO, RI_CONEANGLE, RI_CONEDELTAANGLE, RI_BEAMDISTRIBUTION;
 RI_API extern RtToken RI_MATTE, RI_METAL, RI_PLASTIC, RI_PAINTEDPLASTIC;
 RI_API extern RtToken RI_KA, RI_KD, RI_KS, RI_ROUGHNESS, RI_SPECULARCOLOR, RI_TEXTURENAME;
+RI_API extern RtToken RI_SHINYMETAL, RI_KR, RI_DEPTHCUE, RI_FOG, RI_BUMPY, RI_MINDISTANCE, RI_MAXDISTANCE;
+RI_API extern RtToken RI_BACKGROUND, RI_DISTANCE, RI_AMPLITUDE, RI_INSIDE, RI_OUTSIDE, RI_LH, RI_RH;
+RI_API extern RtToken RI_SHADINGGROUP;
 RI_API extern RtToken RI_P, RI_PZ, RI_PW, RI_N, RI_NP, RI_CS, RI_OS, RI_S, RI_T, RI_ST;
 RI_API extern RtToken RI_WIDTH, RI_CONSTANTWIDTH;
 RI_API extern RtToken RI_BILINEAR, RI_BICUBIC, RI_LINEAR, RI_CUBIC;
@@ -75,10 +78,18 @@ RI_API RtVoid RiErrorAbort(RtInt code, RtInt severity, char* message);
 /* Structure. */
 RI_API RtVoid RiBegin(RtToken name);
 RI_API RtVoid RiEnd(void);
+/* One stream is open at a time: its handle, or null between streams. */
+RI_API RtContextHandle RiGetContext(void);
+RI_API RtVoid RiContext(RtContextHandle handle);
 RI_API RtVoid RiFrameBegin(RtInt frame);
 RI_API RtVoid RiFrameEnd(void);
 RI_API RtVoid RiWorldBegin(void);
 RI_API RtVoid RiWorldEnd(void);
+RI_API RtVoid RiSolidBegin(RtToken operation);
+RI_API RtVoid RiSolidEnd(void);
+RI_API RtObjectHandle RiObjectBegin(void);
+RI_API RtVoid RiObjectEnd(void);
+RI_API RtVoid RiObjectInstance(RtObjectHandle handle);
 
 /* Camera and display options. */
 RI_API RtVoid RiFormat(RtInt xresolution, RtInt yresolution, RtFloat pixelaspectratio);
@@ -88,9 +99,11 @@ RI_API RtVoid RiCropWindow(RtFloat xmin, RtFloat xmax, RtFloat ymin, RtFloat yma
 RI_API RtVoid RiProjection(RtToken name, ...);
 RI_API RtVoid RiProjectionV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
 RI_API RtVoid RiClipping(RtFloat hither, RtFloat yon);
+RI_API RtVoid RiClippingPlane(RtFloat x, RtFloat y, RtFloat z, RtFloat nx, RtFloat ny, RtFloat nz);
 RI_API RtVoid RiDepthOfField(RtFloat fstop, RtFloat focallength, RtFloat focaldistance);
 RI_API RtVoid RiShutter(RtFloat opentime, RtFloat closetime);
 RI_API RtVoid RiPixelSamples(RtFloat xsamples, RtFloat ysamples);
+RI_API RtVoid RiPixelVariance(RtFloat variation);
 RI_API RtVoid RiPixelFilter(RtFilterFunc function, RtFloat xwidth, RtFloat ywidth);
 RI_API RtVoid RiExposure(RtFloat gain, RtFloat gamma);
 RI_API RtVoid RiImager(RtToken name, ...);
@@ -116,16 +129,29 @@ RI_API RtVoid RiTextureCoordinates(RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t
                                    RtFloat t4);
 RI_API RtLightHandle RiLightSource(RtToken name, ...);
 RI_API RtLightHandle RiLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtLightHandle RiAreaLightSource(RtToken name, ...);
+RI_API RtLightHandle RiAreaLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiIlluminate(RtLightHandle light, RtBoolean onoff);
 RI_API RtVoid RiSurface(RtToken name, ...);
 RI_API RtVoid RiSurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
 RI_API RtVoid RiDisplacement(RtToken name, ...);
 RI_API RtVoid RiDisplacementV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiAtmosphere(RtToken name, ...);
+RI_API RtVoid RiAtmosphereV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiInterior(RtToken name, ...);
+RI_API RtVoid RiInteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiExterior(RtToken name, ...);
+RI_API RtVoid RiExteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiDeformation(RtToken name, ...);
+RI_API RtVoid RiDeformationV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
 RI_API RtVoid RiShadingRate(RtFloat size);
 RI_API RtVoid RiShadingInterpolation(RtToken type);
 RI_API RtVoid RiMatte(RtBoolean onoff);
 RI_API RtVoid RiBound(RtBound bound);
 RI_API RtVoid RiDetail(RtBound bound);
 RI_API RtVoid RiDetailRange(RtFloat minvisible, RtFloat lowertransition, RtFloat uppertransition, RtFloat maxvisible);
+RI_API RtVoid RiGeometricApproximation(RtToken type, RtFloat value);
+RI_API RtVoid RiOrientation(RtToken orientation);
 RI_API RtVoid RiReverseOrientation(void);
 RI_API RtVoid RiSides(RtInt sides);
 RI_API RtVoid RiBasis(RtBasis ubasis, RtInt ustep, RtBasis vbasis, RtInt vstep);
@@ -142,12 +168,16 @@ RI_API RtVoid RiRotate(RtFloat angle, RtFloat dx, RtFloat dy, RtFloat dz);
 RI_API RtVoid RiScale(RtFloat sx, RtFloat sy, RtFloat sz);
 RI_API RtVoid RiSkew(RtFloat angle, RtFloat dx1, RtFloat dy1, RtFloat dz1, RtFloat dx2, RtFloat dy2, RtFloat dz2);
 RI_API RtVoid RiCoordinateSystem(RtToken space);
+RI_API RtVoid RiCoordSysTransform(RtToken space);
+RI_API RtPoint* RiTransformPoints(RtToken fromspace, RtToken tospace, RtInt npoints, RtPoint points[]);
 RI_API RtVoid RiTransformBegin(void);
 RI_API RtVoid RiTransformEnd(void);
 
 /* Geometry. */
 RI_API RtVoid RiPolygon(RtInt nvertices, ...);
 RI_API RtVoid RiPolygonV(RtInt nvertices, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiGeneralPolygon(RtInt nloops, RtInt nvertices[], ...);
+RI_API RtVoid RiGeneralPolygonV(RtInt nloops, RtInt nvertices[], RtInt n, RtToken tokens[], RtPointer values[]);
 RI_API RtVoid RiPointsPolygons(RtInt npolys, RtInt nvertices[], RtInt vertices[], ...);
 RI_API RtVoid RiPointsPolygonsV(RtInt npolys, RtInt nvertices[], RtInt vertices[], RtInt n, RtToken tokens[],
                                 RtPointer values[]);
@@ -168,6 +198,22 @@ RI_API RtVoid RiTrimCurve(RtInt nloops, RtInt ncurves[], RtInt order[], RtFloat 
 RI_API RtVoid RiSphere(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...);
 RI_API RtVoid RiSphereV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n, RtToken tokens[],
                         RtPointer values[]);
+RI_API RtVoid RiCone(RtFloat height, RtFloat radius, RtFloat thetamax, ...);
+RI_API RtVoid RiConeV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiCylinder(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...);
+RI_API RtVoid RiCylinderV(RtFloat radius, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n, RtToken tokens[],
+                          RtPointer values[]);
+RI_API RtVoid RiHyperboloid(RtPoint point1, RtPoint point2, RtFloat thetamax, ...);
+RI_API RtVoid RiHyperboloidV(RtPoint point1, RtPoint point2, RtFloat thetamax, RtInt n, RtToken tokens[],
+                             RtPointer values[]);
+RI_API RtVoid RiParaboloid(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, ...);
+RI_API RtVoid RiParaboloidV(RtFloat rmax, RtFloat zmin, RtFloat zmax, RtFloat thetamax, RtInt n, RtToken tokens[],
+                            RtPointer values[]);
+RI_API RtVoid RiDisk(RtFloat height, RtFloat radius, RtFloat thetamax, ...);
+RI_API RtVoid RiDiskV(RtFloat height, RtFloat radius, RtFloat thetamax, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiTorus(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax, RtFloat thetamax, ...);
+RI_API RtVoid RiTorusV(RtFloat majorradius, RtFloat minorradius, RtFloat phimin, RtFloat phimax, RtFloat thetamax,
+                       RtInt n, RtToken tokens[], RtPointer values[]);
 RI_API RtVoid RiBlobby(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr, RtToken str[],
                        ...);
 RI_API RtVoid RiBlobbyV(RtInt nleaf, RtInt ncode, RtInt code[], RtInt nflt, RtFloat flt[], RtInt nstr, RtToken str[],
@@ -196,6 +242,54 @@ RI_API RtVoid RiArchiveRecord(RtToken type, const char* format, ...);
 RI_API RtVoid RiReadArchive(RtToken name, RtVoid (*callback)(RtToken, char*, ...), ...);
 RI_API RtVoid RiReadArchiveV(RtToken name, RtVoid (*callback)(RtToken, char*, ...), RtInt n, RtToken tokens[],
                              RtPointer values[]);
+RI_API RtArchiveHandle RiArchiveBegin(RtToken name, ...);
+RI_API RtArchiveHandle RiArchiveBeginV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiArchiveEnd(void);
+
+/* Texture maps: written as requests for whoever reads the stream; no file is made here. */
+RI_API RtVoid RiMakeTexture(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
+                            RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...);
+RI_API RtVoid RiMakeTextureV(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
+                             RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n, RtToken tokens[],
+                             RtPointer values[]);
+RI_API RtVoid RiMakeBump(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
+                         RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, ...);
+RI_API RtVoid RiMakeBumpV(RtString picturename, RtString texturename, RtToken swrap, RtToken twrap,
+                          RtFilterFunc filterfunc, RtFloat swidth, RtFloat twidth, RtInt n, RtToken tokens[],
+                          RtPointer values[]);
+RI_API RtVoid RiMakeLatLongEnvironment(RtString picturename, RtString texturename, RtFilterFunc filterfunc,
+                                       RtFloat swidth, RtFloat twidth, ...);
+RI_API RtVoid RiMakeLatLongEnvironmentV(RtString picturename, RtString texturename, RtFilterFunc filterfunc,
+                                        RtFloat swidth, RtFloat twidth, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiMakeCubeFaceEnvironment(RtString px, RtString nx, RtString py, RtString ny, RtString pz, RtString nz,
+                                        RtString texturename, RtFloat fov, RtFilterFunc filterfunc, RtFloat swidth,
+                                        RtFloat twidth, ...);
+RI_API RtVoid RiMakeCubeFaceEnvironmentV(RtString px, RtString nx, RtString py, RtString ny, RtString pz, RtString nz,
+                                         RtString texturename, RtFloat fov, RtFilterFunc filterfunc, RtFloat swidth,
+                                         RtFloat twidth, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiMakeShadow(RtString picturename, RtString texturename, ...);
+RI_API RtVoid RiMakeShadowV(RtString picturename, RtString texturename, RtInt n, RtToken tokens[], RtPointer values[]);
+
+/* Requests that RIB of the same era carries beyond the 3.2 interface. */
+RI_API RtVoid RiResource(RtToken handle, RtToken type, ...);
+RI_API RtVoid RiResourceV(RtToken handle, RtToken type, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiResourceBegin(void);
+RI_API RtVoid RiResourceEnd(void);
+RI_API RtVoid RiIfBegin(RtString expression);
+RI_API RtVoid RiElseIf(RtString expression);
+RI_API RtVoid RiElse(void);
+RI_API RtVoid RiIfEnd(void);
+RI_API RtVoid RiCamera(RtToken name, ...);
+RI_API RtVoid RiCameraV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiSystem(RtString command);
+RI_API RtVoid RiShader(RtToken name, RtToken handle, ...);
+RI_API RtVoid RiShaderV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiShaderLayer(RtToken type, RtToken name, RtToken layername, ...);
+RI_API RtVoid RiShaderLayerV(RtToken type, RtToken name, RtToken layername, RtInt n, RtToken tokens[],
+                             RtPointer values[]);
+RI_API RtVoid RiConnectShaderLayers(RtToken type, RtToken layer1, RtToken variable1, RtToken layer2, RtToken variable2);
+RI_API RtVoid RiVolumePixelSamples(RtFloat xsamples, RtFloat ysamples);
+RI_API RtVoid RiScopedCoordinateSystem(RtToken space);
 
 #ifdef __cplusplus
 }

@@ -24,6 +24,7 @@ typedef RtFloat RtBound[6];
 typedef void* RtLightHandle;
 typedef void* RtObjectHandle;
 typedef void* RtContextHandle;
+typedef void* RtArchiveHandle;
 typedef RtFloat (*RtFilterFunc)(RtFloat x, RtFloat y, RtFloat xwidth, RtFloat ywidth);
 typedef RtVoid (*RtProcSubdivFunc)(RtPointer data, RtFloat detail);
 typedef RtVoid (*RtProcFreeFunc)(RtPointer data);

@@ -249,7 +249,7 @@ std::vector<Operation> RibContextTest::everyOperation() {
              int count = -1;
              return show(p.RxOption(tok("user:name"), nullptr, 0, nullptr, &count)) + " count " + show(count);
          },
-         "0 count -1", none},
+         "-1 count -1", none},
     };
 }
 

@@ -1,4 +1,5 @@
 #include <climits>
+#include <cmath>
 
 #include "ShaperTestSupport.h"
 #include "StoredShape.h"
@@ -120,8 +121,16 @@ TEST_F(CreateShapeTest, RefusesPrototypesWithoutHeight) {
     flat.points = {{1, 0, 0}, {0, 0, -2}};
     PrototypeMesh endless;
     endless.points = {{0, INFINITY, 0}};
+    // A height whose inverse is no float: every scaled point would be infinite or NaN.
+    PrototypeMesh tiny;
+    tiny.points = {{0, 1e-39f, 0}, {0.5f, 0, 0}, {0, 0, 1}};
+    // Scaled to unit height, the widest point would leave the floats.
+    PrototypeMesh wide;
+    wide.points = {{3e38f, 0.5f, 0}};
+    PrototypeMesh notANumber;
+    notANumber.points = {{0, 1, 0}, {std::nanf(""), 0.5f, 0}};
     PointsWithoutData noData;
-    PrototypeGeometry* const cases[] = {&empty, &flat, &endless, &noData};
+    PrototypeGeometry* const cases[] = {&empty, &flat, &endless, &tiny, &wide, &notANumber, &noData};
     for (PrototypeGeometry* prototype : cases) {
         Created created;
         create(created, *prototype);
@@ -131,6 +140,7 @@ TEST_F(CreateShapeTest, RefusesPrototypesWithoutHeight) {
         EXPECT_EQ(created.bound[0], -9.0f);
     }
     EXPECT_EQ(flat.points[1].z, -2.0f);
+    EXPECT_EQ(tiny.points[1].x, 0.5f);
 
     std::string error;
     EXPECT_FALSE(hairsystem::PrototypeShape::create(*library, flat, 10, error));

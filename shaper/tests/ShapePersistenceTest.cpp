@@ -13,27 +13,6 @@ namespace {
 using hairsystem::ByteBufferStream;
 using hairsystem::ShapePtr;
 
-// Writes the stream layout independently of the plug-in.
-struct StreamBuilder {
-    std::vector<uint8_t> bytes;
-
-    template <typename T>
-    StreamBuilder& put(T value) {
-        const auto* p = reinterpret_cast<const uint8_t*>(&value);
-        bytes.insert(bytes.end(), p, p + sizeof(T));
-        return *this;
-    }
-    StreamBuilder& handle(int32_t index, const std::string& name, int32_t extra, int32_t detail) {
-        put(index).put(static_cast<int32_t>(name.size()));
-        bytes.insert(bytes.end(), name.begin(), name.end());
-        return put(extra).put(detail);
-    }
-    StreamBuilder& emptyHandles(int count) {
-        for (int i = 0; i < count; ++i) handle(-1, "", 0, 1);
-        return *this;
-    }
-};
-
 class ShapePersistenceTest : public ShaperTest {
   protected:
     // A shape made by createShape from a prototype with face-vertex normals, so that
@@ -201,6 +180,61 @@ TEST_F(ShapePersistenceTest, DamagedStreamsLoadNothing) {
     for (size_t cut = 0; cut < whole.size(); ++cut)
         EXPECT_FALSE(load(std::vector<uint8_t>(whole.begin(), whole.begin() + cut))) << cut;
     EXPECT_TRUE(load(whole));
+}
+
+// A host whose point attribute carries a name of the given length.
+struct NamedPoints : PrototypeGeometry {
+    explicit NamedPoints(size_t nameLength) : name(nameLength, 'p') {}
+    std::string name;
+    std::vector<Vec3f> points = {{0, 2, 0}};
+
+    int32_t pointCount() override { return 1; }
+    int32_t faceVertexCount() override { return 0; }
+    int32_t faceVertexPoint(int32_t) override { return 0; }
+    AttributeHandle findAttribute(const char* wanted, int32_t kind) override {
+        if (std::strcmp(wanted, "P") != 0) return {};
+        return {0, AttributeHandle::kPerPoint, kind, name};
+    }
+    float* attributeData(const AttributeHandle& handle) override {
+        return handle.name == name && handle.detail == AttributeHandle::kPerPoint ? &points[0].x : nullptr;
+    }
+};
+
+// A host that gives one declared parameter a name of the given length.
+struct NamingRegistry : ParameterRegistry {
+    explicit NamingRegistry(size_t nameLength) : longName(nameLength, 'v') {}
+    std::string longName;
+
+    void declareInt(int32_t*, const char*, int32_t, int32_t, int32_t, int32_t) override {}
+    AttributeHandle declareAttribute(const char* name, int32_t kind, int32_t, const char*) override {
+        return {0, 1, kind, std::strcmp(name, "V") == 0 ? longName : name};
+    }
+};
+
+// What loading accepts (names of up to 65,536 characters), creating keeps and saving
+// writes whole: one limit on a name.
+TEST_F(ShapePersistenceTest, EveryShapeThatIsCreatedCanBeSavedAndLoadedBack) {
+    const size_t longest = 65536;
+    for (size_t length : {longest, longest + 1}) {
+        const bool fits = length == longest;
+        for (bool longPoints : {true, false}) {
+            NamedPoints prototype(longPoints ? length : 1);
+            NamingRegistry registry(longPoints ? 1 : length);
+            float bound[6];
+            ShapePtr shape(library->deformer().createShape(&registry, &prototype, bound));
+            EXPECT_EQ(bool(shape), fits) << length << (longPoints ? " P" : " V");
+            if (!shape) {
+                if (longPoints) {
+                    EXPECT_EQ(prototype.points[0].y, 2.0f);  // refused before scaling
+                }
+                continue;
+            }
+            ShapePtr loaded = load(save(shape.get()));
+            ASSERT_TRUE(loaded);
+            const StoredShape stored = storedShapeOf(library->deformer(), loaded.get());
+            EXPECT_EQ(stored.handles[longPoints ? 11 : 10].name.size(), length);
+        }
+    }
 }
 
 struct RefusingStream : ShapeStream {

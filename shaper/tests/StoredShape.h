@@ -18,6 +18,27 @@ struct StoredShape {
     std::vector<AttributeHandle> handles;
 };
 
+// Writes the stream layout independently of the plug-in.
+struct StreamBuilder {
+    std::vector<uint8_t> bytes;
+
+    template <typename T>
+    StreamBuilder& put(T value) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), p, p + sizeof(T));
+        return *this;
+    }
+    StreamBuilder& handle(int32_t index, const std::string& name, int32_t extra, int32_t detail) {
+        put(index).put(static_cast<int32_t>(name.size()));
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        return put(extra).put(detail);
+    }
+    StreamBuilder& emptyHandles(int count) {
+        for (int i = 0; i < count; ++i) handle(-1, "", 0, 1);
+        return *this;
+    }
+};
+
 inline bool sameHandle(const AttributeHandle& a, const AttributeHandle& b) {
     return a.index == b.index && a.detail == b.detail && a.extra == b.extra && a.name == b.name;
 }
@@ -46,6 +67,14 @@ inline StoredShape parseStoredShape(const std::vector<uint8_t>& bytes) {
     }
     if (at != bytes.size()) throw std::runtime_error("stored shape has bytes left over");
     return stored;
+}
+
+// The record of a stored shape, as the plug-in would write it.
+inline std::vector<uint8_t> storedBytes(const StoredShape& stored) {
+    StreamBuilder record;
+    record.put(stored.tolerance).put(stored.length);
+    for (const AttributeHandle& h : stored.handles) record.handle(h.index, h.name, h.extra, h.detail);
+    return record.bytes;
 }
 
 inline StoredShape storedShapeOf(zo::IDeformer& deformer, zo::IShape* shape) {

@@ -90,36 +90,37 @@ bool parseGroomOptions(int argc, const char* const* argv, GroomOptions& options,
         uint64_t n = 0;
         bool ok = true;
         if (option == "--seed") {
-            ok = parseUnsigned(value, std::numeric_limits<uint64_t>::max(), options.seed);
+            ok = parseUnsigned(value, std::numeric_limits<uint64_t>::max(), options.groom.seed);
         } else if (option == "--shape") {
             ok = std::strcmp(value, "sphere") == 0 || std::strcmp(value, "plane") == 0;
-            options.surface = std::strcmp(value, "plane") == 0 ? Surface::Plane : Surface::Sphere;
+            options.groom.surface =
+                std::strcmp(value, "plane") == 0 ? hair::GroomSurface::Plane : hair::GroomSurface::Sphere;
         } else if (option == "--strands") {
             ok = parseUnsigned(value, std::numeric_limits<uint32_t>::max(), n);
-            options.strands = uint32_t(n);
+            options.groom.strands = uint32_t(n);
         } else if (option == "--points") {
             // A strand's segment count is stored in 16 bits.
             ok = parseUnsigned(value, 65536, n) && n >= 1;
-            options.pointsPerStrand = uint32_t(n);
+            options.groom.pointsPerStrand = uint32_t(n);
         } else if (option == "--length") {
-            ok = parseFloat(value, 0, kHuge, options.length);
+            ok = parseFloat(value, 0, kHuge, options.groom.length);
         } else if (option == "--curl") {
-            ok = parseFloat(value, 0, kHuge, options.curl);
+            ok = parseFloat(value, 0, kHuge, options.groom.curl);
         } else if (option == "--noise") {
-            ok = parseFloat(value, 0, kHuge, options.noise);
+            ok = parseFloat(value, 0, kHuge, options.groom.noise);
         } else if (option == "--thickness") {
-            ok = parseFloat(value, 0, kHuge, options.thickness);
+            ok = parseFloat(value, 0, kHuge, options.groom.thickness);
         } else if (option == "--color") {
-            ok = parseColor(value, options.color);
+            ok = parseColor(value, options.groom.color);
         } else if (option == "--omit") {
-            ok = parseOmitted(value, options.omitArrays);
+            ok = parseOmitted(value, options.groom.omitArrays);
         } else {
             return fail(error, "unknown option " + option);
         }
         if (!ok) return fail(error, "bad value for " + option + ": " + value);
     }
     if (options.output.empty()) return fail(error, "no output file");
-    if (uint64_t(options.strands) * options.pointsPerStrand > std::numeric_limits<uint32_t>::max())
+    if (uint64_t(options.groom.strands) * options.groom.pointsPerStrand > std::numeric_limits<uint32_t>::max())
         return fail(error, "more points than a hair file can count");
     return true;
 }

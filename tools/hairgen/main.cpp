@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "Groom.h"
+#include "GroomOptions.h"
 #include "HairFileWriter.h"
 
 int main(int argc, char** argv) {
@@ -14,14 +14,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        const hair::HairData groom = hairgen::growGroom(options);
+        const hair::HairData groom = hair::growGroom(options.groom);
         if (!hair::writeHairFile(options.output.c_str(), groom, error)) {
             std::fprintf(stderr, "hairgen: %s\n", error.c_str());
             return 1;
         }
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "hairgen: not enough memory for %u strands of %u points\n", options.strands,
-                     options.pointsPerStrand);
+        std::fprintf(stderr, "hairgen: not enough memory for %u strands of %u points\n", options.groom.strands,
+                     options.groom.pointsPerStrand);
         return 1;
     }
     return 0;

@@ -14,35 +14,56 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: ribexpand [--binary] [--gzip] [--timeout SECONDS] IN [OUT]\n"
+    "usage: ribexpand [--binary] [--gzip] [--timeout SECONDS] [--program-time SECONDS] [--answer-size MIB] IN [OUT]\n"
     "  IN, OUT: RIB files; \"-\" or nothing for standard input and output\n"
     "  --binary: write binary RIB; --gzip: compress the output\n"
-    "  --timeout: how long a RunProgram helper may stay silent (default 30)\n";
+    "  RunProgram helpers are stopped, with their whole process group, when they\n"
+    "  --timeout: stay silent this long (default 30)\n"
+    "  --program-time: run this long in all (default 600)\n"
+    "  --answer-size: answer more than this many MiB at once (default 4096)\n"
+    "  A read gives up past 1000 problems, 32 nested files, 100000 nested blocks,\n"
+    "  1000000 files and answers, 64 GiB or 2^34 requests; a string, comment or\n"
+    "  array larger than 256 MiB, 2^28 numbers or 2^24 strings stops its file.\n"
+    "  exit status: 0 when everything was read and written as it was, 1 otherwise,\n"
+    "  2 for bad usage\n";
 
 struct Command {
     std::string input = "-";
     std::string output = "-";
     bool binary = false;
     bool gzip = false;
-    int timeoutMilliseconds = 30000;
+    ri::ReadLimits limits;
 };
+
+// A positive number no larger than `most`, from the option's argument.
+bool number(const char* option, const char* text, double most, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value > 0) || value > most) {
+        std::fprintf(stderr, "ribexpand: bad %s \"%s\"\n", option, text);
+        return false;
+    }
+    return true;
+}
 
 bool parse(int argc, char** argv, Command& command) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        double value = 0;
         if (arg == "--binary") {
             command.binary = true;
         } else if (arg == "--gzip") {
             command.gzip = true;
         } else if (arg == "--timeout" && i + 1 < argc) {
-            char* end = nullptr;
-            const double seconds = std::strtod(argv[++i], &end);
-            if (*end != '\0' || !(seconds > 0) || seconds > 86400) {
-                std::fprintf(stderr, "ribexpand: bad timeout \"%s\"\n", argv[i]);
-                return false;
-            }
-            command.timeoutMilliseconds = static_cast<int>(seconds * 1000);
+            if (!number("timeout", argv[++i], 86400, value)) return false;
+            command.limits.programSilenceMilliseconds = static_cast<int>(value * 1000);
+        } else if (arg == "--program-time" && i + 1 < argc) {
+            if (!number("program time", argv[++i], 86400 * 7, value)) return false;
+            command.limits.programTotalMilliseconds = static_cast<int>(value * 1000);
+        } else if (arg == "--answer-size" && i + 1 < argc) {
+            if (!number("answer size", argv[++i], 1 << 24, value)) return false;
+            command.limits.maxAnswerBytes = static_cast<std::uint64_t>(value * 1024 * 1024);
         } else if (arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "ribexpand: unknown option \"%s\"\n%s", arg.c_str(), kUsage);
             return false;
@@ -74,11 +95,8 @@ int main(int argc, char** argv) {
     RiOption(const_cast<RtToken>("rib"), "format", &format, "compression", &compression, RI_NULL);
     ri::ReadOptions options;
     options.expandProcedurals = true;
-    options.programTimeoutMilliseconds = command.timeoutMilliseconds;
-    const int problems = ri::readRibFile(command.input.c_str(), options);
-    // The RIB read may have installed a handler of its own (ErrorHandler "ignore"); how
-    // the output ended is this program's to know.
-    RiErrorHandler(output_loss_watch::handler);
+    options.limits = command.limits;
+    const std::uint64_t problems = ri::readRibFile(command.input.c_str(), options);
     RiEnd();
     if (output_loss_watch::outputLost()) {
         std::fprintf(stderr, "ribexpand: cannot write \"%s\"\n",
@@ -86,7 +104,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (problems > 0) {
-        std::fprintf(stderr, "ribexpand: %d problem(s) reading \"%s\"\n", problems, command.input.c_str());
+        std::fprintf(stderr, "ribexpand: %llu problem(s) reading \"%s\"\n", static_cast<unsigned long long>(problems),
+                     command.input.c_str());
         return 1;
     }
     return 0;

@@ -10,17 +10,28 @@
 namespace ribgenhost {
 
 const char* const kHostUsage =
-    "usage: ribgenhost PLUGIN OUT.rib [--arg \"string NAME=VALUE\" | --arg \"float NAME=VALUE\"]...\n"
+    "usage: ribgenhost PLUGIN OUT.rib\n"
+    "       [--arg \"string NAME=VALUE\" | --arg \"float NAME=VALUE\" | --arg NAME=VALUE (a string)]...\n"
     "       [--times N] [--node NAME] [--frame N] [--pass WORD|NUMBER] [--decl] [--motion-blur]\n"
     "       [--shutter OPEN CLOSE] [--fps F] [--subframe-motion] [--shutter-angle A] [--matrix M00 ... M33]\n";
 
 namespace {
 
-bool readFloat(const char* text, RtFloat& value) {
+// Any float, NaN and infinity included ("nan", "inf", "infinity" in any case); a number
+// beyond the floats' range does not read.
+bool readAnyFloat(const char* text, RtFloat& value) {
     char* end = nullptr;
     errno = 0;
     const float parsed = std::strtof(text, &end);
-    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(parsed)) return false;
+    if (end == text || *end != '\0' || errno == ERANGE) return false;
+    value = parsed;
+    return true;
+}
+
+// Render settings are finite numbers.
+bool readFloat(const char* text, RtFloat& value) {
+    RtFloat parsed = 0.0f;
+    if (!readAnyFloat(text, parsed) || !std::isfinite(parsed)) return false;
     value = parsed;
     return true;
 }
@@ -50,19 +61,24 @@ bool readPass(const char* text, int& pass) {
     return true;
 }
 
-// "string NAME=VALUE" or "float NAME=VALUE".
+// "string NAME=VALUE", "float NAME=VALUE", or a plain "NAME=VALUE", which is a string as
+// the generators take an undeclared name. A float argument may be any float: a generator
+// gives NaN and infinity a meaning of their own.
 bool readArgument(const char* text, GeneratorArgument& argument, std::string& error) {
     const char* equals = std::strchr(text, '=');
-    const bool isString = std::strncmp(text, "string ", 7) == 0;
-    const bool isFloat = std::strncmp(text, "float ", 6) == 0;
-    if (equals == nullptr || (!isString && !isFloat)) {
-        error = std::string("--arg \"") + text + "\": expected \"string NAME=VALUE\" or \"float NAME=VALUE\"";
+    const std::string declaration = equals != nullptr ? std::string(text, equals) : std::string();
+    const bool isFloat = declaration.rfind("float ", 0) == 0;
+    const bool isString = declaration.rfind("string ", 0) == 0;
+    const bool isPlain = !declaration.empty() && declaration.find(' ') == std::string::npos;
+    if (!isString && !isFloat && !isPlain) {
+        error = std::string("--arg \"") + text +
+                "\": expected \"string NAME=VALUE\", \"float NAME=VALUE\" or \"NAME=VALUE\"";
         return false;
     }
-    argument.name.assign(text, equals);
+    argument.name = declaration;
     argument.text = equals + 1;
-    argument.isString = isString;
-    if (isFloat && !readFloat(argument.text.c_str(), argument.number)) {
+    argument.isString = !isFloat;
+    if (isFloat && !readAnyFloat(argument.text.c_str(), argument.number)) {
         error = std::string("--arg \"") + text + "\": \"" + argument.text + "\" is not a number";
         return false;
     }

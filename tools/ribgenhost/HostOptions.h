@@ -13,7 +13,7 @@ namespace ribgenhost {
 // One generator argument as a host passes it: a typed name and the address of its
 // value (a string pointer or a float).
 struct GeneratorArgument {
-    std::string name;  // "string FileName", "float Ascii"
+    std::string name;  // "string FileName", "float Ascii", or plain "FileName" for a string
     std::string text;
     char* textPointer = nullptr;
     RtFloat number = 0.0f;

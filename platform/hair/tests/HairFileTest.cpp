@@ -150,6 +150,28 @@ TEST_P(CorruptHairFileTest, FailsWithItsReasonAndLeavesNothing) {
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
     EXPECT_EQ(read.strandCount, 0u);
     EXPECT_TRUE(read.points.empty());
+    // The same bytes in memory fail for the same reason.
+    read = makeGroom({2}, kPointsArray);
+    EXPECT_FALSE(readHairBytes(bytes.data(), bytes.size(), read, error));
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+    EXPECT_TRUE(read.points.empty());
+}
+
+TEST_F(HairFileTest, BytesInMemoryReadAsTheFileDoes) {
+    const HairData written = makeGroom({3, 1, 5}, kAllHairArrays);
+    const std::vector<unsigned char> bytes = bytesOf(written);
+    HairData fromFile, fromMemory;
+    std::string error;
+    ASSERT_TRUE(readHairFile(writeBytes(bytes).c_str(), fromFile, error)) << error;
+    ASSERT_TRUE(readHairBytes(bytes.data(), bytes.size(), fromMemory, error)) << error;
+    EXPECT_EQ(fromMemory.pointCount, written.pointCount);
+    EXPECT_EQ(fromMemory.points, fromFile.points);
+    EXPECT_EQ(fromMemory.segments, fromFile.segments);
+    EXPECT_EQ(fromMemory.color, fromFile.color);
+    // Every shorter range is refused, whichever array it ends in.
+    for (std::size_t size = 0; size < bytes.size(); ++size)
+        EXPECT_FALSE(readHairBytes(bytes.data(), size, fromMemory, error)) << size;
+    EXPECT_FALSE(readHairBytes(nullptr, 1, fromMemory, error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CorruptHairFileTest, ::testing::ValuesIn(kCorruptions),

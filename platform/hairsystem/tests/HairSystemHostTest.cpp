@@ -44,10 +44,46 @@ TEST(PrototypeMeshTest, AttributesResolveByNameOnEveryCopy) {
     PrototypeMesh copy = mesh;
     copy.normals = {{0, 0, 1}};
     copy.normalDetail = AttributeHandle::kPerFaceVertex;
+    copy.faceVertexPoints = {0};
     EXPECT_EQ(copy.attributeData(points)[2], 3.0f);
     EXPECT_EQ(copy.findAttribute("N", 4).detail, AttributeHandle::kPerFaceVertex);
     EXPECT_EQ(copy.attributeData(copy.findAttribute("N", 4))[2], 1.0f);
     EXPECT_EQ(PrototypeMesh().attributeData(points), nullptr);
+}
+
+// A handle names an array and says how many elements it holds; an array is handed out
+// only when both are true of this mesh.
+TEST(PrototypeMeshTest, HandlesResolveByNameAndDetailTogether) {
+    PrototypeMesh perPoint;
+    perPoint.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    perPoint.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    perPoint.faceVertexPoints = {0, 1, 2, 2, 1, 0};
+    PrototypeMesh perFaceVertex = perPoint;
+    perFaceVertex.normals.resize(6, {0, 0, 1});
+    perFaceVertex.normalDetail = AttributeHandle::kPerFaceVertex;
+    PrototypeMesh miscounted = perPoint;
+    miscounted.normals.pop_back();
+
+    constexpr int32_t kPoint = AttributeHandle::kPerPoint, kFaceVertex = AttributeHandle::kPerFaceVertex;
+    struct Case {
+        PrototypeMesh* mesh;
+        AttributeHandle handle;
+        const Vec3f* expected;
+    };
+    const Case cases[] = {
+        {&perPoint, {0, kPoint, 4, "P"}, perPoint.points.data()},
+        {&perPoint, {1, kPoint, 4, "N"}, perPoint.normals.data()},
+        {&perPoint, {1, kFaceVertex, 4, "N"}, nullptr},
+        {&perPoint, {0, kFaceVertex, 4, "P"}, nullptr},
+        {&perPoint, {0, 1, 4, "P"}, nullptr},
+        {&perFaceVertex, {1, kFaceVertex, 4, "N"}, perFaceVertex.normals.data()},
+        {&perFaceVertex, {1, kPoint, 4, "N"}, nullptr},
+        {&miscounted, {1, kPoint, 4, "N"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.mesh->attributeData(c.handle), reinterpret_cast<const float*>(c.expected))
+            << c.handle.name << " detail " << c.handle.detail;
+    }
 }
 
 TEST(ParameterTableTest, WritesIntsWhereTheDeclarerKeepsThem) {

@@ -33,15 +33,15 @@ void transformPoint(const RtFloat m[16], float* p) {
 }  // namespace
 
 hair::HairData growNodeGroom(const char* objectName, const RtFloat matrix[16]) {
-    hairgen::GroomOptions options;
-    options.seed = seedOf(objectName);
-    options.strands = 200;
-    options.pointsPerStrand = 8;
-    options.curl = 0.1f;
-    options.noise = 0.05f;
-    hair::HairData hair = hairgen::growGroom(options);
-    for (size_t i = 0; i + 2 < hair.points.size(); i += 3) transformPoint(matrix, &hair.points[i]);
-    return hair;
+    hair::GroomSettings settings;
+    settings.seed = seedOf(objectName);
+    settings.strands = 200;
+    settings.pointsPerStrand = 8;
+    settings.curl = 0.1f;
+    settings.noise = 0.05f;
+    hair::HairData grown = hair::growGroom(settings);
+    for (size_t i = 0; i + 2 < grown.points.size(); i += 3) transformPoint(matrix, &grown.points[i]);
+    return grown;
 }
 
 bool boundOfHair(const hair::HairData& hair, RtBound bound) {

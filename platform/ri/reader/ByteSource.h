@@ -41,6 +41,10 @@ class DescriptorSource : public ByteSource {
 // file cannot be opened or is a directory.
 std::unique_ptr<ByteSource> openFileSource(const std::string& path, std::string* why);
 
+// Opens a regular file and nothing else ("-" is a file of that name): the input a
+// file names for itself, which must neither block on a pipe nor read a device for ever.
+std::unique_ptr<ByteSource> openRegularFileSource(const std::string& path, std::string* why);
+
 // Lends a source that someone else owns to code that takes ownership of its input.
 class BorrowedSource : public ByteSource {
   public:

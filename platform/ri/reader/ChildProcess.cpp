@@ -71,10 +71,18 @@ bool ChildProcess::start(const std::vector<std::string>& arguments, std::string*
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, inputPair[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDOUT_FILENO);
+    // Files opened elsewhere in the process without close-on-exec (by a procedural
+    // library, say) stay ours all the same.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const int result = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    const int result = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(inputPair[1]);
     ::close(outputPipe[1]);
@@ -115,25 +123,27 @@ std::string ChildProcess::finish(int graceMilliseconds) {
     closeIfOpen(input_);
     closeIfOpen(output_);
     if (pid_ < 0) return {};
-    int status = 0;
+    // Watched without reaping: until it is reaped the program's number stays its own,
+    // so its group can be stopped without touching anyone else's.
+    siginfo_t ended{};
     constexpr int kStep = 10;
-    pid_t done = 0;
-    for (int waited = 0; (done = ::waitpid(pid_, &status, WNOHANG)) == 0 && waited < graceMilliseconds; waited += kStep)
+    for (int waited = 0;; waited += kStep) {
+        ended.si_pid = 0;
+        const int watched = ::waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOHANG | WNOWAIT);
+        if ((watched == 0 && ended.si_pid != 0) || (watched < 0 && errno != EINTR) || waited >= graceMilliseconds)
+            break;
         sleepMilliseconds(kStep);
-    std::string how;
-    if (done == 0) {
-        ::kill(pid_, SIGKILL);
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        how = "was still running and has been stopped";
-    } else if (done > 0) {
-        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-            how = "exited with status " + std::to_string(WEXITSTATUS(status));
-        else if (WIFSIGNALED(status))
-            how = "was ended by signal " + std::to_string(WTERMSIG(status));
+    }
+    const bool exited = ended.si_pid != 0;
+    ::kill(-pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
-    return how;
+    if (!exited) return "was still running and has been stopped";
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) return "exited with status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "was ended by signal " + std::to_string(WTERMSIG(status));
+    return {};
 }
 
 }  // namespace ri::reader

@@ -1,5 +1,8 @@
 // A helper program run for a RunProgram procedural: its standard input and output are
-// ours, and it is never waited for without a limit.
+// ours, it inherits no other descriptor, and it is never waited for without a limit.
+// It leads a process group of its own, and whatever is left of that group when the
+// program is finished with is stopped with it: a helper's own children must not run
+// on unseen, holding its output open.
 #pragma once
 
 #include <sys/types.h>
@@ -26,9 +29,9 @@ class ChildProcess {
     // The read end of the program's standard output.
     int output() const { return output_; }
 
-    // Closes the program's input, gives it `graceMilliseconds` to exit, then kills it;
-    // always reaps it. Returns a description of how it ended when that was not a
-    // clean exit, else an empty string.
+    // Closes the program's input, gives it `graceMilliseconds` to exit, then kills its
+    // process group; always reaps it. Returns a description of how it ended when that
+    // was not a clean exit, else an empty string.
     std::string finish(int graceMilliseconds);
 
   private:

@@ -9,7 +9,7 @@ void delayedReadArchive(RtPointer data, RtFloat) {
         reportReadProblem("DelayedReadArchive: no file named; nothing emitted");
         return;
     }
-    readNestedFile(strings[0], "DelayedReadArchive", nullptr, nullptr);
+    readArchiveFile(strings[0], "DelayedReadArchive", nullptr);
 }
 
 }  // namespace ri::reader

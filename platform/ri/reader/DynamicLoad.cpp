@@ -112,6 +112,12 @@ void dynamicLoad(RtPointer data, RtFloat detail) {
         reportReadProblem("DynamicLoad: needs a library and a parameter string; nothing emitted");
         return;
     }
+    // An empty name would open the program itself and look the entry points up in
+    // everything it has loaded.
+    if (strings[0][0] == '\0') {
+        reportReadProblem("DynamicLoad: the library name is empty; nothing emitted");
+        return;
+    }
     std::string why;
     const ProceduralLibrary* library = libraryNamed(strings[0], &why);
     if (!library) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "ByteSource.h"
 
 namespace ri::reader {
@@ -121,7 +122,7 @@ class MaybeGzipSource : public ByteSource {
     }
 
     std::unique_ptr<ByteSource> inner_;
-    std::vector<unsigned char> input_;
+    ByteBuffer<unsigned char> input_;
     z_stream stream_{};
     Mode mode_ = Mode::Undecided;
     bool innerEnded_ = false;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "UndeclaredParameters.h"
 #include "ritypes.h"
 
 namespace ri::reader {
@@ -13,11 +14,14 @@ struct ParameterList {
     std::vector<RtPointer> values;
     // Pointer arrays for string values, one per string parameter.
     std::vector<std::vector<RtToken>> stringValues;
+    // The entries that no declaration sizes, with the shape their values were read in.
+    std::vector<UndeclaredParameter> undeclared;
 
     void clear() {
         tokens.clear();
         values.clear();
         stringValues.clear();
+        undeclared.clear();
     }
     RtInt n() const { return static_cast<RtInt>(tokens.size()); }
     RtToken* tokenArray() { return tokens.data(); }

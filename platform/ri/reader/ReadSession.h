@@ -1,8 +1,9 @@
 // The read in progress on this thread. Archives and procedurals read while a read is
 // in progress are nested in it: they take its options, add their problems to its
-// count, and stop at a nesting depth that only a file reading itself would reach.
+// count, and spend from its budget (ReadBudget), which bounds the work of the whole read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ByteSource.h"
@@ -11,9 +12,6 @@
 #include "RibReader.h"
 
 namespace ri::reader {
-
-// Files read inside files; deeper nesting is taken for a loop.
-constexpr int kMaxReadDepth = 32;
 
 // Options of the read in progress on this thread, or the defaults outside any read.
 ReadOptions currentReadOptions();
@@ -33,9 +31,11 @@ struct ReadRequest {
 
 // Reads a whole source into the current stream, nested in the read in progress (with
 // its options) or at the top with `options`. Returns the problems reported.
-int readNested(ByteSource& source, const ReadRequest& request, const ReadOptions* options);
+std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const ReadOptions* options);
 
-// Opens and reads a file by name; a file that cannot be opened is one problem.
-int readNestedFile(const char* path, const char* request, CommentCallback onComment, const ReadOptions* options);
+// Opens and reads an archive by name, nested in the read in progress. Only a regular
+// file is an archive: a device or a pipe could feed the read for ever, or block it.
+// A file that cannot be read is one problem.
+std::uint64_t readArchiveFile(const char* path, const char* request, CommentCallback onComment);
 
 }  // namespace ri::reader

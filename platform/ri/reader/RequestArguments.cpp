@@ -4,11 +4,20 @@
 #include <string>
 
 #include "StreamSizing.h"
+#include "VerbatimRequest.h"
 
 namespace ri::reader {
 
 namespace {
 char emptyText[1] = "";
+
+// A value must point somewhere even when it holds nothing (an empty array), since a
+// null value means that none was given.
+template <typename T>
+RtPointer valuesOf(std::vector<T>& values) {
+    static T none{};
+    return values.empty() ? static_cast<RtPointer>(&none) : static_cast<RtPointer>(values.data());
+}
 
 const char* kindName(Argument::Kind kind) {
     switch (kind) {
@@ -164,7 +173,35 @@ void RequestArguments::expectEnd() {
     if (ok() && next_ < count_) fail("takes " + std::to_string(next_) + " arguments, found " + std::to_string(count_));
 }
 
-ParameterList& RequestArguments::parameters(const ClassCounts& counts) {
+void RequestArguments::carryAsRead(const std::string& why) {
+    if (writeVerbatim(request_, arguments_, count_))
+        diagnostics_.noteOnce(std::string(request_) + " as read", line_, request_, why + "; carried as read");
+}
+
+void RequestArguments::carry(Argument& token, Argument& value, const std::string& why) {
+    UndeclaredParameter carried{token.strings[0].data(), ValueStorage::Float, value.size()};
+    if (value.holdsStrings() && value.kind != Argument::Kind::EmptyArray) {
+        carried.storage = ValueStorage::String;
+        std::vector<RtToken>& view = parameters_.stringValues.emplace_back();
+        for (std::string& s : value.strings) view.push_back(s.data());
+        parameters_.values.push_back(valuesOf(view));
+    } else if (value.integral && value.kind != Argument::Kind::EmptyArray) {
+        carried.storage = ValueStorage::Integer;
+        parameters_.values.push_back(valuesOf(value.integers));
+    } else {
+        parameters_.values.push_back(valuesOf(value.reals));
+    }
+    parameters_.tokens.push_back(token.strings[0].data());
+    parameters_.undeclared.push_back(carried);
+    const char* shape = carried.storage == ValueStorage::String    ? "string"
+                        : carried.storage == ValueStorage::Integer ? "integer"
+                                                                   : "float";
+    diagnostics_.noteOnce(
+        std::string(request_) + " " + token.strings[0], line_, request_,
+        why + "; carried as read, as " + std::to_string(carried.count) + " " + shape + " value(s) under its bare name");
+}
+
+ParameterList& RequestArguments::parameters(const ClassCounts& counts, const ParameterScope& scope) {
     parameters_.clear();
     const DeclarationTable& declarations = currentDeclarations();
     const int colorSamples = currentSizing().colorSamples;
@@ -183,39 +220,45 @@ ParameterList& RequestArguments::parameters(const ClassCounts& counts) {
         Argument& value = arguments_[next_ + 1];
         next_ += 2;
         std::string why;
-        const auto resolved = declarations.resolve(name, counts, colorSamples, &why);
+        const auto resolved = declarations.resolve(name, counts, colorSamples, &why, scope);
         if (!resolved) {
-            // As the writer does with such a pair: say so and leave it out.
-            diagnostics_.problem(line_, request_, why + "; parameter left out");
+            // An inline declaration that cannot be read leaves no name to carry.
+            if (isInlineDeclaration(name))
+                diagnostics_.problem(line_, request_, why + "; parameter left out");
+            else
+                carry(token, value, why);
             continue;
         }
         const bool numbers = resolved->storage != ValueStorage::String;
-        if (numbers ? !value.holdsNumbers() : !value.holdsStrings()) {
-            fail("parameter \"" + name + "\" expects " + (numbers ? "numbers" : "strings") + ", found " +
-                 kindName(value.kind));
-            break;
-        }
-        if (resolved->storage == ValueStorage::Integer && !value.integral) {
-            fail("parameter \"" + name + "\" expects integers");
-            break;
-        }
-        if (value.size() != resolved->valueCount) {
-            fail("parameter \"" + name + "\" carries " + std::to_string(value.size()) + " values where " +
-                 std::to_string(resolved->valueCount) + " are expected");
+        std::string mismatch;
+        if (numbers ? !value.holdsNumbers() : !value.holdsStrings())
+            mismatch = std::string("expects ") + (numbers ? "numbers" : "strings") + ", found " + kindName(value.kind);
+        else if (resolved->storage == ValueStorage::Integer && !value.integral)
+            mismatch = "expects integers";
+        else if (value.size() != resolved->valueCount)
+            mismatch = "carries " + std::to_string(value.size()) + " values where " +
+                       std::to_string(resolved->valueCount) + " are expected";
+        if (!mismatch.empty()) {
+            // The renderers' own declarations give way to what the file says.
+            if (resolved->declaration.shapeMayVary) {
+                carry(token, value, "\"" + name + "\" " + mismatch + " by its usual declaration");
+                continue;
+            }
+            fail("parameter \"" + name + "\" " + mismatch);
             break;
         }
         parameters_.tokens.push_back(token.strings[0].data());
         switch (resolved->storage) {
             case ValueStorage::Float:
-                parameters_.values.push_back(value.reals.data());
+                parameters_.values.push_back(valuesOf(value.reals));
                 break;
             case ValueStorage::Integer:
-                parameters_.values.push_back(value.integers.data());
+                parameters_.values.push_back(valuesOf(value.integers));
                 break;
             case ValueStorage::String: {
                 std::vector<RtToken>& view = parameters_.stringValues.emplace_back();
                 for (std::string& s : value.strings) view.push_back(s.data());
-                parameters_.values.push_back(view.data());
+                parameters_.values.push_back(valuesOf(view));
                 break;
             }
         }

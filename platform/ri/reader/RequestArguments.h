@@ -10,6 +10,7 @@
 
 #include "Argument.h"
 #include "ClassCounts.h"
+#include "DeclarationTable.h"
 #include "Diagnostics.h"
 #include "ParameterList.h"
 #include "ritypes.h"
@@ -55,14 +56,20 @@ class RequestArguments {
     bool sumIs(const Span<RtInt>& counts, std::size_t expected, const char* what);
 
     // The rest: "token" value pairs, each sized on a primitive with these counts.
-    // Empty (and the request failed) when a token's size cannot be known or its
-    // values are not what it declares.
-    ParameterList& parameters(const ClassCounts& counts);
+    // A token that nothing declares (or whose standard declaration its values do not
+    // fit) is carried with the values as read. Empty (and the request failed) when
+    // values are not what a declaration of the scene says.
+    ParameterList& parameters(const ClassCounts& counts, const ParameterScope& scope = {});
+    // The carried parameters of the list, for the stream that writes the call.
+    const std::vector<UndeclaredParameter>& undeclaredParameters() const { return parameters_.undeclared; }
     // Requests that take no parameter list.
     void expectEnd();
+    // Writes the request with all its arguments as they were read, with a note why.
+    void carryAsRead(const std::string& why);
 
   private:
     Argument* take(const char* what);
+    void carry(Argument& token, Argument& value, const std::string& why);
 
     std::vector<Argument>& arguments_;
     std::size_t count_;

@@ -7,6 +7,8 @@
 #include "PrimitiveCounts.h"
 #include "Procedurals.h"
 #include "ReadSession.h"
+#include "Report.h"
+#include "RibHandles.h"
 #include "StandardLookup.h"
 #include "StreamSizing.h"
 #include "ri.h"
@@ -20,12 +22,48 @@ using Matrix = RtFloat (*)[4];
 
 Matrix asMatrix(RtFloat* values) { return reinterpret_cast<Matrix>(values); }
 
+// Which of the renderers' declarations a request's parameters may use: none, those of
+// the request, or those of the request and the category its name gives.
+enum class Scope { None, Request, Category };
+
+ParameterScope scopeOf(Scope scope, const RequestArguments& a, const char* name) {
+    if (scope == Scope::None) return {};
+    return {a.request(), scope == Scope::Category ? name : ""};
+}
+
 // Shaders, options, attributes and the like: a name, then parameters of one value each.
-template <RtVoid (*Call)(RtToken, RtInt, RtToken[], RtPointer[])>
+template <RtVoid (*Call)(RtToken, RtInt, RtToken[], RtPointer[]), Scope S = Scope::None>
 void namedList(RequestArguments& a) {
     RtToken name = a.string();
-    ParameterList& p = a.parameters(ClassCounts{});
+    ParameterList& p = a.parameters(ClassCounts{}, scopeOf(S, a, name));
     if (a.ok()) Call(name, p.n(), p.tokenArray(), p.valueArray());
+}
+
+// Requests of a few names and then a parameter list.
+template <RtVoid (*Call)(RtToken, RtToken, RtInt, RtToken[], RtPointer[])>
+void twoNamesAndList(RequestArguments& a) {
+    RtToken first = a.string();
+    RtToken second = a.string();
+    ParameterList& p = a.parameters(ClassCounts{});
+    if (a.ok()) Call(first, second, p.n(), p.tokenArray(), p.valueArray());
+}
+
+void shaderLayer(RequestArguments& a) {
+    RtToken type = a.string();
+    RtToken name = a.string();
+    RtToken layer = a.string();
+    ParameterList& p = a.parameters(ClassCounts{});
+    if (a.ok()) RiShaderLayerV(type, name, layer, p.n(), p.tokenArray(), p.valueArray());
+}
+
+void connectShaderLayers(RequestArguments& a) {
+    RtToken type = a.string();
+    RtToken layer1 = a.string();
+    RtToken variable1 = a.string();
+    RtToken layer2 = a.string();
+    RtToken variable2 = a.string();
+    a.expectEnd();
+    if (a.ok()) RiConnectShaderLayers(type, layer1, variable1, layer2, variable2);
 }
 
 template <RtVoid (*Call)()>
@@ -107,21 +145,26 @@ void declare(RequestArguments& a) {
     RtToken name = a.string();
     RtToken declaration = a.string();
     a.expectEnd();
-    if (a.ok()) RiDeclare(name, declaration);
+    if (!a.ok()) return;
+    // A type of a newer renderer is its business: the declaration goes on as read, and
+    // the name stays undeclared here, so its values keep the shape they show.
+    std::string why;
+    if (!parseTypeDeclaration(declaration, &why) || isInlineDeclaration(name)) {
+        a.carryAsRead(why.empty() ? "\"" + std::string(name) + "\" is not a parameter name" : why);
+        return;
+    }
+    RiDeclare(name, declaration);
 }
 
 void errorHandler(RequestArguments& a) {
-    const std::string_view name = a.string();
+    RtToken name = a.string();
     a.expectEnd();
     if (!a.ok()) return;
-    if (name == "ignore")
-        RiErrorHandler(RiErrorIgnore);
-    else if (name == "print")
-        RiErrorHandler(RiErrorPrint);
-    else if (name == "abort")
-        RiErrorHandler(RiErrorAbort);
+    const std::string_view known = name;
+    if (known == "ignore" || known == "print" || known == "abort")
+        writeErrorHandlerRequest(name);
     else
-        a.fail("unknown error handler \"" + std::string(name) + "\"; expected \"ignore\", \"print\" or \"abort\"");
+        a.fail("unknown error handler \"" + std::string(known) + "\"; expected \"ignore\", \"print\" or \"abort\"");
 }
 
 void format(RequestArguments& a) {
@@ -155,7 +198,7 @@ void display(RequestArguments& a) {
     RtToken name = a.string();
     RtToken type = a.string();
     RtToken mode = a.string();
-    ParameterList& p = a.parameters(ClassCounts{});
+    ParameterList& p = a.parameters(ClassCounts{}, ParameterScope{"Display", ""});
     if (a.ok()) RiDisplayV(name, type, mode, p.n(), p.tokenArray(), p.valueArray());
 }
 
@@ -170,7 +213,7 @@ void colorSamples(RequestArguments& a) {
 
 void option(RequestArguments& a) {
     RtToken name = a.string();
-    ParameterList& p = a.parameters(ClassCounts{});
+    ParameterList& p = a.parameters(ClassCounts{}, ParameterScope{"Option", name});
     // The "rib" options choose how the writing library encodes its output; the stream
     // being written has its own, and a file read into it must not change them.
     if (a.ok() && std::strcmp(name, "rib") != 0) RiOptionV(name, p.n(), p.tokenArray(), p.valueArray());
@@ -182,17 +225,80 @@ void textureCoordinates(RequestArguments& a) {
     if (a.ok()) RiTextureCoordinates(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
 }
 
+// What the file calls a light or object: its number, or (in newer files) its name.
+std::string handleId(RequestArguments& a) {
+    if (a.nextIsString()) return RibHandles::nameId(a.string());
+    return RibHandles::numberId(a.integer());
+}
+
+template <RtLightHandle (*Call)(RtToken, RtInt, RtToken[], RtPointer[])>
 void lightSource(RequestArguments& a) {
     RtToken name = a.string();
-    // The light's number (or name) in the file: the stream being written numbers its
-    // own lights. Parameters come in pairs, so an odd count means it is there.
-    if (!a.atEnd() && !a.nextIsString()) {
-        a.integer();
-    } else if (a.nextIsString() && a.remaining() % 2 == 1) {
-        a.string();
-    }
+    // Parameters come in pairs, so an odd count of what follows means the light's id
+    // is there; older files leave it out.
+    std::string id;
+    if (a.remaining() % 2 == 1) id = handleId(a);
     ParameterList& p = a.parameters(ClassCounts{});
-    if (a.ok()) RiLightSourceV(name, p.n(), p.tokenArray(), p.valueArray());
+    if (!a.ok()) return;
+    // The stream being written numbers its own lights; the file's id maps to them.
+    const RtLightHandle handle = Call(name, p.n(), p.tokenArray(), p.valueArray());
+    if (!id.empty() && handle) currentHandles().light(id, handle);
+}
+
+void illuminate(RequestArguments& a) {
+    const std::string id = handleId(a);
+    const RtInt onoff = a.integer();
+    a.expectEnd();
+    if (!a.ok()) return;
+    const RtLightHandle light = currentHandles().light(id);
+    if (!light) {
+        a.fail("no light " + id + " was made before");
+        return;
+    }
+    RiIlluminate(light, onoff != 0);
+}
+
+void objectBegin(RequestArguments& a) {
+    const std::string id = handleId(a);
+    a.expectEnd();
+    if (!a.ok()) return;
+    if (const RtObjectHandle handle = RiObjectBegin()) currentHandles().object(id, handle);
+}
+
+void objectInstance(RequestArguments& a) {
+    const std::string id = handleId(a);
+    a.expectEnd();
+    if (!a.ok()) return;
+    const RtObjectHandle object = currentHandles().object(id);
+    if (!object) {
+        a.fail("no object " + id + " was defined before");
+        return;
+    }
+    RiObjectInstance(object);
+}
+
+void depthOfField(RequestArguments& a) {
+    // Without arguments: a pinhole camera, whose f-stop is infinite.
+    if (a.atEnd()) {
+        RiDepthOfField(RI_INFINITY, 0, 0);
+        return;
+    }
+    const RtFloat* v = a.reals(3);
+    a.expectEnd();
+    if (a.ok()) RiDepthOfField(v[0], v[1], v[2]);
+}
+
+void clippingPlane(RequestArguments& a) {
+    const RtFloat* v = a.reals(6);
+    a.expectEnd();
+    if (a.ok()) RiClippingPlane(v[0], v[1], v[2], v[3], v[4], v[5]);
+}
+
+void geometricApproximation(RequestArguments& a) {
+    RtToken type = a.string();
+    const RtFloat value = a.real();
+    a.expectEnd();
+    if (a.ok()) RiGeometricApproximation(type, value);
 }
 
 void matte(RequestArguments& a) {
@@ -374,10 +480,109 @@ void trimCurve(RequestArguments& a) {
                     w.data);
 }
 
+// The quadrics: their own numbers, then parameters with the counts every quadric has.
 void sphere(RequestArguments& a) {
     const RtFloat* v = a.reals(4);
     ParameterList& p = a.parameters(quadricCounts());
     if (a.ok()) RiSphereV(v[0], v[1], v[2], v[3], p.n(), p.tokenArray(), p.valueArray());
+}
+
+void cone(RequestArguments& a) {
+    const RtFloat* v = a.reals(3);
+    ParameterList& p = a.parameters(quadricCounts());
+    if (a.ok()) RiConeV(v[0], v[1], v[2], p.n(), p.tokenArray(), p.valueArray());
+}
+
+void cylinder(RequestArguments& a) {
+    const RtFloat* v = a.reals(4);
+    ParameterList& p = a.parameters(quadricCounts());
+    if (a.ok()) RiCylinderV(v[0], v[1], v[2], v[3], p.n(), p.tokenArray(), p.valueArray());
+}
+
+void hyperboloid(RequestArguments& a) {
+    RtFloat* v = a.reals(7);
+    ParameterList& p = a.parameters(quadricCounts());
+    if (a.ok()) RiHyperboloidV(v, v + 3, v[6], p.n(), p.tokenArray(), p.valueArray());
+}
+
+void paraboloid(RequestArguments& a) {
+    const RtFloat* v = a.reals(4);
+    ParameterList& p = a.parameters(quadricCounts());
+    if (a.ok()) RiParaboloidV(v[0], v[1], v[2], v[3], p.n(), p.tokenArray(), p.valueArray());
+}
+
+void disk(RequestArguments& a) {
+    const RtFloat* v = a.reals(3);
+    ParameterList& p = a.parameters(quadricCounts());
+    if (a.ok()) RiDiskV(v[0], v[1], v[2], p.n(), p.tokenArray(), p.valueArray());
+}
+
+void torus(RequestArguments& a) {
+    const RtFloat* v = a.reals(5);
+    ParameterList& p = a.parameters(quadricCounts());
+    if (a.ok()) RiTorusV(v[0], v[1], v[2], v[3], v[4], p.n(), p.tokenArray(), p.valueArray());
+}
+
+void generalPolygon(RequestArguments& a) {
+    const Span<RtInt> nvertices = a.integerArray();
+    std::string why;
+    const auto counts = a.ok() ? generalPolygonCounts(countOf(nvertices), nvertices.data, &why) : std::nullopt;
+    withCounts(a, counts, why);
+    if (!a.ok()) return;
+    ParameterList& p = a.parameters(*counts);
+    if (a.ok()) RiGeneralPolygonV(countOf(nvertices), nvertices.data, p.n(), p.tokenArray(), p.valueArray());
+}
+
+// A texture request's filter, by its RIB name.
+RtFilterFunc filterArgument(RequestArguments& a) {
+    RtToken name = a.string();
+    const RtFilterFunc filter = a.ok() ? filterNamed(name) : nullptr;
+    if (a.ok() && !filter) a.fail(std::string("unknown filter \"") + name + "\"");
+    return filter;
+}
+
+template <RtVoid (*Call)(RtString, RtString, RtToken, RtToken, RtFilterFunc, RtFloat, RtFloat, RtInt, RtToken[],
+                         RtPointer[])>
+void makeWrappedTexture(RequestArguments& a) {
+    RtToken picture = a.string();
+    RtToken texture = a.string();
+    RtToken swrap = a.string();
+    RtToken twrap = a.string();
+    const RtFilterFunc filter = filterArgument(a);
+    const RtFloat* widths = a.reals(2);
+    ParameterList& p = a.parameters(ClassCounts{});
+    if (a.ok())
+        Call(picture, texture, swrap, twrap, filter, widths[0], widths[1], p.n(), p.tokenArray(), p.valueArray());
+}
+
+void makeLatLongEnvironment(RequestArguments& a) {
+    RtToken picture = a.string();
+    RtToken texture = a.string();
+    const RtFilterFunc filter = filterArgument(a);
+    const RtFloat* widths = a.reals(2);
+    ParameterList& p = a.parameters(ClassCounts{});
+    if (a.ok())
+        RiMakeLatLongEnvironmentV(picture, texture, filter, widths[0], widths[1], p.n(), p.tokenArray(),
+                                  p.valueArray());
+}
+
+void makeCubeFaceEnvironment(RequestArguments& a) {
+    RtToken faces[6];
+    for (RtToken& face : faces) face = a.string();
+    RtToken texture = a.string();
+    const RtFloat fov = a.real();
+    const RtFilterFunc filter = filterArgument(a);
+    const RtFloat* widths = a.reals(2);
+    ParameterList& p = a.parameters(ClassCounts{});
+    if (a.ok())
+        RiMakeCubeFaceEnvironmentV(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5], texture, fov, filter,
+                                   widths[0], widths[1], p.n(), p.tokenArray(), p.valueArray());
+}
+
+void archiveBegin(RequestArguments& a) {
+    RtToken name = a.string();
+    ParameterList& p = a.parameters(ClassCounts{});
+    if (a.ok()) RiArchiveBeginV(name, p.n(), p.tokenArray(), p.valueArray());
 }
 
 void blobby(RequestArguments& a) {
@@ -458,7 +663,7 @@ void readArchive(RequestArguments& a) {
     // Expanding, the archive's requests take its place, as a renderer reads them;
     // otherwise the request is passed on for whoever reads the stream.
     if (currentReadOptions().expandProcedurals)
-        readNestedFile(name, "ReadArchive", nullptr, nullptr);
+        readArchiveFile(name, "ReadArchive", nullptr);
     else
         RiReadArchiveV(name, nullptr, p.n(), p.tokenArray(), p.valueArray());
 }
@@ -478,7 +683,7 @@ const std::unordered_map<std::string_view, Replay>& table() {
         {"CropWindow", fourReals<RiCropWindow>},
         {"Projection", namedList<RiProjectionV>},
         {"Clipping", twoReals<RiClipping>},
-        {"DepthOfField", threeReals<RiDepthOfField>},
+        {"DepthOfField", depthOfField},
         {"Shutter", twoReals<RiShutter>},
         {"PixelSamples", twoReals<RiPixelSamples>},
         {"PixelFilter", pixelFilter},
@@ -487,7 +692,7 @@ const std::unordered_map<std::string_view, Replay>& table() {
         {"Quantize", quantize},
         {"Display", display},
         {"DisplayChannel", namedList<RiDisplayChannelV>},
-        {"Hider", namedList<RiHiderV>},
+        {"Hider", namedList<RiHiderV, Scope::Request>},
         {"ColorSamples", colorSamples},
         {"RelativeDetail", oneReal<RiRelativeDetail>},
         {"Option", option},
@@ -496,7 +701,7 @@ const std::unordered_map<std::string_view, Replay>& table() {
         {"Color", color<RiColor>},
         {"Opacity", color<RiOpacity>},
         {"TextureCoordinates", textureCoordinates},
-        {"LightSource", lightSource},
+        {"LightSource", lightSource<RiLightSourceV>},
         {"Surface", namedList<RiSurfaceV>},
         {"Displacement", namedList<RiDisplacementV>},
         {"ShadingRate", oneReal<RiShadingRate>},
@@ -508,7 +713,7 @@ const std::unordered_map<std::string_view, Replay>& table() {
         {"ReverseOrientation", bare<RiReverseOrientation>},
         {"Sides", oneInteger<RiSides>},
         {"Basis", basis},
-        {"Attribute", namedList<RiAttributeV>},
+        {"Attribute", namedList<RiAttributeV, Scope::Category>},
         {"Identity", bare<RiIdentity>},
         {"Transform", matrix<RiTransform>},
         {"ConcatTransform", matrix<RiConcatTransform>},
@@ -537,6 +742,50 @@ const std::unordered_map<std::string_view, Replay>& table() {
         {"MotionBegin", motionBegin},
         {"MotionEnd", bare<RiMotionEnd>},
         {"ReadArchive", readArchive},
+        {"SolidBegin", oneString<RiSolidBegin>},
+        {"SolidEnd", bare<RiSolidEnd>},
+        {"ObjectBegin", objectBegin},
+        {"ObjectEnd", bare<RiObjectEnd>},
+        {"ObjectInstance", objectInstance},
+        {"PixelVariance", oneReal<RiPixelVariance>},
+        {"ClippingPlane", clippingPlane},
+        {"AreaLightSource", lightSource<RiAreaLightSourceV>},
+        {"Illuminate", illuminate},
+        {"Atmosphere", namedList<RiAtmosphereV>},
+        {"Interior", namedList<RiInteriorV>},
+        {"Exterior", namedList<RiExteriorV>},
+        {"Deformation", namedList<RiDeformationV>},
+        {"Orientation", oneString<RiOrientation>},
+        {"GeometricApproximation", geometricApproximation},
+        {"CoordSysTransform", oneString<RiCoordSysTransform>},
+        {"GeneralPolygon", generalPolygon},
+        {"Cone", cone},
+        {"Cylinder", cylinder},
+        {"Hyperboloid", hyperboloid},
+        {"Paraboloid", paraboloid},
+        {"Disk", disk},
+        {"Torus", torus},
+        {"MakeTexture", makeWrappedTexture<RiMakeTextureV>},
+        {"MakeBump", makeWrappedTexture<RiMakeBumpV>},
+        {"MakeLatLongEnvironment", makeLatLongEnvironment},
+        {"MakeCubeFaceEnvironment", makeCubeFaceEnvironment},
+        {"MakeShadow", twoNamesAndList<RiMakeShadowV>},
+        {"ArchiveBegin", archiveBegin},
+        {"ArchiveEnd", bare<RiArchiveEnd>},
+        {"Resource", twoNamesAndList<RiResourceV>},
+        {"ResourceBegin", bare<RiResourceBegin>},
+        {"ResourceEnd", bare<RiResourceEnd>},
+        {"IfBegin", oneString<RiIfBegin>},
+        {"ElseIf", oneString<RiElseIf>},
+        {"Else", bare<RiElse>},
+        {"IfEnd", bare<RiIfEnd>},
+        {"Camera", namedList<RiCameraV>},
+        {"System", oneString<RiSystem>},
+        {"Shader", twoNamesAndList<RiShaderV>},
+        {"ShaderLayer", shaderLayer},
+        {"ConnectShaderLayers", connectShaderLayers},
+        {"VolumePixelSamples", twoReals<RiVolumePixelSamples>},
+        {"ScopedCoordinateSystem", oneString<RiScopedCoordinateSystem>},
     };
     return requests;
 }

@@ -165,15 +165,32 @@ std::string octal(int byte) {
     return text;
 }
 
-void setError(Token& token, std::string text) {
+void setError(Token& token, std::string text, ErrorScope scope = ErrorScope::Value) {
     token.kind = TokenKind::Error;
+    token.errorScope = scope;
     token.text = std::move(text);
 }
 
 }  // namespace
 
-RibTokenizer::RibTokenizer(ByteSource& source, bool endByte)
-    : source_(source), buffer_(kBufferSize), endByte_(endByte) {}
+RibTokenizer::RibTokenizer(ByteSource& source, bool endByte, const ReadLimits& limits)
+    : source_(source),
+      buffer_(kBufferSize),
+      endByte_(endByte),
+      maxTextBytes_(limits.maxTextBytes),
+      maxNumbers_(limits.maxRequestNumbers) {}
+
+void RibTokenizer::stopInput(Token& token, std::string text) {
+    setError(token, std::move(text), ErrorScope::Input);
+    ended_ = true;
+    position_ = end_;
+}
+
+bool RibTokenizer::textFits(std::uint64_t length, const char* what, Token& token) {
+    if (length <= maxTextBytes_) return true;
+    stopInput(token, std::string(what) + " exceeds " + std::to_string(maxTextBytes_) + " bytes");
+    return false;
+}
 
 int RibTokenizer::refillAndPeek() {
     if (ended_) return -1;
@@ -270,15 +287,25 @@ void RibTokenizer::skipComment(Token& token) {
     if (token.structural) ++position_;
     token.kind = TokenKind::Comment;
     token.text.clear();
-    // Byte by byte, and only as far as needed: a program's answer may end right after
-    // a comment, and reading ahead would wait for bytes that never come.
-    for (int c = peek(); c >= 0 && !(endByte_ && c == kEndByte); c = peek()) {
-        ++position_;
-        if (c == '\n') {
+    // Only as far as needed: a program's answer may end right after a comment, and
+    // reading ahead would wait for bytes that never come. So runs are taken from what
+    // the buffer holds, and it is refilled only once it is empty.
+    for (;;) {
+        if (position_ >= end_ && peek() < 0) break;
+        const unsigned char* start = buffer_.data() + position_;
+        const std::size_t available = end_ - position_;
+        std::size_t n = 0;
+        while (n < available && start[n] != '\n' && !(endByte_ && start[n] == kEndByte)) ++n;
+        if (!textFits(token.text.size() + n, "a comment", token)) return;
+        token.text.append(reinterpret_cast<const char*>(start), n);
+        position_ += n;
+        if (n == available) continue;
+        // The end byte is left for next() to see.
+        if (start[n] == '\n') {
+            ++position_;
             ++line_;
-            break;
         }
-        token.text.push_back(static_cast<char>(c));
+        break;
     }
     if (!token.text.empty() && token.text.back() == '\r') token.text.pop_back();
 }
@@ -349,7 +376,10 @@ void RibTokenizer::readName(Token& token) {
     for (int c = peek(); c >= 0 && isNameChar(c); c = peek()) {
         if (token.text.size() == kMaxWordLength) {
             while (isNameChar(peek())) ++position_;
-            setError(token, "request name too long");
+            setError(token,
+                     "a request name longer than " + std::to_string(kMaxWordLength) + " characters (\"" +
+                         token.text.substr(0, 24) + "...\")",
+                     ErrorScope::RequestName);
             return;
         }
         token.text.push_back(static_cast<char>(c));
@@ -370,6 +400,7 @@ void RibTokenizer::readQuotedString(Token& token) {
         std::size_t n = 0;
         const std::size_t available = end_ - position_;
         while (n < available && start[n] != '"' && start[n] != '\\' && start[n] != '\n') ++n;
+        if (!textFits(token.text.size() + n, "a string", token)) return;
         token.text.append(reinterpret_cast<const char*>(start), n);
         position_ += n;
         if (position_ >= end_) continue;
@@ -450,7 +481,7 @@ bool RibTokenizer::readByteString(std::size_t length, std::string& text) {
     return true;
 }
 
-bool RibTokenizer::readEncodedString(std::string& text) {
+bool RibTokenizer::readEncodedString(std::string& text, Token& token) {
     Token operand;
     const int c = peek();
     if (c < 0) return false;
@@ -464,6 +495,10 @@ bool RibTokenizer::readEncodedString(std::string& text) {
         ++position_;
         readBinary(c, operand);
     } else {
+        return false;
+    }
+    if (operand.kind == TokenKind::Error && operand.errorScope == ErrorScope::Input) {
+        token = std::move(operand);
         return false;
     }
     if (operand.kind != TokenKind::String) return false;
@@ -503,7 +538,12 @@ bool RibTokenizer::readBinary(int code, Token& token) {
     }
     if (code < kFloatCode) {
         std::uint32_t length = 0;
-        if (!readBigEndian((code & 3) + 1, length) || !readByteString(length, token.text)) {
+        if (!readBigEndian((code & 3) + 1, length)) {
+            setError(token, "input ends inside a string");
+            return false;
+        }
+        if (!textFits(length, "a string", token)) return false;
+        if (!readByteString(length, token.text)) {
             setError(token, "input ends inside a string");
             return false;
         }
@@ -553,6 +593,10 @@ bool RibTokenizer::readBinary(int code, Token& token) {
             setError(token, "input ends inside a float array");
             return false;
         }
+        if (count > maxNumbers_) {
+            stopInput(token, "an array of " + std::to_string(count) + " numbers exceeds " + std::to_string(maxNumbers_));
+            return false;
+        }
         token.reals.clear();
         // Grown as the floats arrive, never reserved from the announced count.
         while (count > 0) {
@@ -579,8 +623,12 @@ bool RibTokenizer::readBinary(int code, Token& token) {
     if (code == kDefineRequestCode) {
         unsigned char number = 0;
         std::string name;
-        if (!readBytes(1, &number) || !readEncodedString(name)) {
-            setError(token, "malformed request definition");
+        if (!readBytes(1, &number) || !readEncodedString(name, token)) {
+            if (token.kind != TokenKind::Error) setError(token, "malformed request definition");
+            return false;
+        }
+        if (name.size() > kMaxWordLength) {
+            setError(token, "a defined request name longer than " + std::to_string(kMaxWordLength) + " characters");
             return false;
         }
         requestNames_[number] = std::move(name);
@@ -589,10 +637,13 @@ bool RibTokenizer::readBinary(int code, Token& token) {
     if (code == kDefineStringCode || code == kDefineStringCode + 1) {
         std::uint32_t number = 0;
         std::string text;
-        if (!readBigEndian(code - kDefineStringCode + 1, number) || !readEncodedString(text)) {
-            setError(token, "malformed string definition");
+        if (!readBigEndian(code - kDefineStringCode + 1, number) || !readEncodedString(text, token)) {
+            if (token.kind != TokenKind::Error) setError(token, "malformed string definition");
             return false;
         }
+        // Every definition stays for the rest of the stream: together they are one text.
+        definedTextBytes_ += text.size();
+        if (!textFits(definedTextBytes_, "the strings a binary stream defines", token)) return false;
         if (number >= definedStrings_.size()) {
             definedStrings_.resize(number + 1);
             stringDefined_.resize(number + 1);

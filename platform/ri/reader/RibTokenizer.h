@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "ByteSource.h"
+#include "ReadLimits.h"
 
 namespace ri::reader {
 
@@ -26,8 +28,14 @@ enum class TokenKind {
     Error,       // text: what is wrong; the tokenizer has moved past the bad bytes
 };
 
+// What the bytes of an Error token stood for. A bad value spoils the request it is in;
+// a bad request name stands where a request begins, so the request before it is whole;
+// past a limit, or inside a string cut short, the input cannot be followed any further.
+enum class ErrorScope { Value, RequestName, Input };
+
 struct Token {
     TokenKind kind = TokenKind::End;
+    ErrorScope errorScope = ErrorScope::Value;
     int line = 1;
     std::int32_t integer = 0;
     float real = 0;
@@ -40,7 +48,9 @@ class RibTokenizer {
   public:
     // `endByte` makes the byte 0377 end the input, as a program answering a RunProgram
     // procedural marks the end of its answer.
-    RibTokenizer(ByteSource& source, bool endByte = false);
+    // Strings, comments and binary arrays longer than `limits` allow end the input
+    // with an Error token of scope Input, before anything of that size is held.
+    RibTokenizer(ByteSource& source, bool endByte = false, const ReadLimits& limits = ReadLimits{});
 
     // Fills `token` with the next token. Token storage is reused between calls so
     // that long streams of requests do not allocate once warmed up.
@@ -61,6 +71,8 @@ class RibTokenizer {
     std::size_t ensure(std::size_t want);
 
     void skipComment(Token& token);
+    // An Error token after which nothing more is read.
+    void stopInput(Token& token, std::string text);
     void readNumber(Token& token);
     void readName(Token& token);
     void readQuotedString(Token& token);
@@ -69,20 +81,25 @@ class RibTokenizer {
     bool readBytes(std::size_t count, unsigned char* destination);
     bool readBigEndian(std::size_t width, std::uint32_t& value);
     bool readByteString(std::size_t length, std::string& text);
-    bool readEncodedString(std::string& text);
+    bool textFits(std::uint64_t length, const char* what, Token& token);
+    // An operand that ends the input is passed on in `token`.
+    bool readEncodedString(std::string& text, Token& token);
 
     ByteSource& source_;
-    std::vector<unsigned char> buffer_;
+    ByteBuffer<unsigned char> buffer_;
     std::size_t position_ = 0;
     std::size_t end_ = 0;
     bool ended_ = false;
     bool endByte_;
     bool sawEndByte_ = false;
     int line_ = 1;
+    std::uint64_t maxTextBytes_;
+    std::uint64_t maxNumbers_;
     // Binary request and string definitions live as long as the stream.
     std::array<std::string, 256> requestNames_;
     std::vector<std::string> definedStrings_;
     std::vector<bool> stringDefined_;
+    std::uint64_t definedTextBytes_ = 0;
 };
 
 }  // namespace ri::reader

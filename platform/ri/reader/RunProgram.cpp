@@ -1,4 +1,5 @@
 #include <charconv>
+#include <chrono>
 #include <string>
 
 #include "ChildProcess.h"
@@ -36,19 +37,22 @@ void runProgram(RtPointer data, RtFloat detail) {
         reportReadProblem(what + ": the data string holds a newline and cannot be sent as one line; not run");
         return;
     }
-    const int timeout = currentReadOptions().programTimeoutMilliseconds;
+    const ReadLimits limits = currentReadOptions().limits;
+    const int silence = limits.programSilenceMilliseconds;
     ChildProcess child;
     std::string why;
     if (!child.start(splitOnWhiteSpace(command), &why)) {
         reportReadProblem(what + ": cannot start: " + why + "; nothing emitted");
         return;
     }
-    if (!child.write(shortest(detail) + " " + dataString + "\n", timeout, &why)) {
+    const auto deadline =
+        TimedSource::Clock::now() + std::chrono::milliseconds(limits.programTotalMilliseconds);
+    if (!child.write(shortest(detail) + " " + dataString + "\n", silence, &why)) {
         const std::string ended = child.finish(0);
         reportReadProblem(what + ": cannot send the request: " + why + (ended.empty() ? "" : "; it " + ended));
         return;
     }
-    TimedSource answer(child.output(), timeout);
+    TimedSource answer(child.output(), silence, deadline, limits.programTotalMilliseconds, limits.maxAnswerBytes);
     ReadRequest request;
     request.name = what;
     request.endByte = true;
@@ -57,11 +61,11 @@ void runProgram(RtPointer data, RtFloat detail) {
     request.endByteSeen = &complete;
     readNested(answer, request, nullptr);
     // A program that broke off its answer has usually just exited: a moment to reap it.
-    const std::string ended = child.finish(complete            ? kExitGraceMilliseconds
-                                           : answer.timedOut() ? 0
-                                                               : kBrokenOffGraceMilliseconds);
-    // A silence has been reported where the answer stopped.
-    if (answer.timedOut()) return;
+    const std::string ended = child.finish(complete                ? kExitGraceMilliseconds
+                                           : answer.limitReached() ? 0
+                                                                   : kBrokenOffGraceMilliseconds);
+    // The limit has been reported where the answer stopped.
+    if (answer.limitReached()) return;
     if (!complete) {
         reportReadProblem(what + ": the answer ended without its end byte 0377" +
                           (ended.empty() ? "" : "; the program " + ended));

@@ -3,25 +3,40 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 namespace ri::reader {
 
+std::size_t TimedSource::giveUp(std::string why) {
+    limitReached_ = true;
+    failure_ = std::move(why) + "; the program is stopped";
+    return 0;
+}
+
 std::size_t TimedSource::read(unsigned char* destination, std::size_t capacity) {
-    if (timedOut_) return 0;
+    if (limitReached_) return 0;
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        if (left <= 0) return giveUp("running for more than " + std::to_string(total_) + " ms in all");
+        const int wait = static_cast<int>(std::min<long long>(silence_, left));
         pollfd ready{descriptor_, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, timeout_);
+        const int polled = ::poll(&ready, 1, wait);
         if (polled < 0 && errno == EINTR) continue;
         if (polled == 0) {
-            timedOut_ = true;
-            failure_ = "no answer for " + std::to_string(timeout_) + " ms; the program is stopped";
-            return 0;
+            if (wait < silence_) continue;  // the deadline, found at the top
+            return giveUp("no answer for " + std::to_string(silence_) + " ms");
         }
-        const ssize_t n = polled < 0 ? -1 : ::read(descriptor_, destination, capacity);
-        if (n >= 0) return static_cast<std::size_t>(n);
+        // Never more than the answer may still hold, so that nothing past it is taken.
+        const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, maxBytes_ - bytes_ + 1));
+        const ssize_t n = polled < 0 ? -1 : ::read(descriptor_, destination, room);
+        if (n >= 0) {
+            bytes_ += static_cast<std::uint64_t>(n);
+            if (bytes_ > maxBytes_) return giveUp("an answer larger than " + std::to_string(maxBytes_) + " bytes");
+            return static_cast<std::size_t>(n);
+        }
         if (errno == EINTR || errno == EAGAIN) continue;
         failure_ = std::strerror(errno);
         return 0;

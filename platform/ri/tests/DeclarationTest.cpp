@@ -26,6 +26,10 @@ TEST(Declaration, InlineFormsGiveClassTypeArraySizeAndName) {
         {"facevarying normal  Nf", ParameterClass::FaceVarying, ParameterType::Normal, 1, "Nf"},
         {"  hpoint\tPw2 ", ParameterClass::Uniform, ParameterType::HPoint, 1, "Pw2"},
         {"color[2]pair", ParameterClass::Uniform, ParameterType::Color, 2, "pair"},
+        {"vertex mpoint Pref", ParameterClass::Vertex, ParameterType::MPoint, 1, "Pref"},
+        {"facevertex vector dPdu", ParameterClass::FaceVertex, ParameterType::Vector, 1, "dPdu"},
+        {"constant integer[4] box", ParameterClass::Constant, ParameterType::Integer, 4, "box"},
+        {"varying matrix[2] xf", ParameterClass::Varying, ParameterType::Matrix, 2, "xf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
@@ -78,6 +82,10 @@ TEST(DeclarationTable, CountsValuesFromClassCountsTypeAndColorSamples) {
         {"constant string[3] names", 3, 3, ValueStorage::String},
         {"facevarying int[2] ids", 3, 14, ValueStorage::Integer},
         {"float x", 3, 2, ValueStorage::Float},  // no class means uniform
+        {"vertex mpoint Pref", 3, 144, ValueStorage::Float},
+        {"facevertex float fv", 3, 7, ValueStorage::Float},  // one per corner, as facevarying
+        {"varying hpoint h", 3, 28, ValueStorage::Float},
+        {"uniform vector[2] v", 3, 12, ValueStorage::Float},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
@@ -100,6 +108,56 @@ TEST(DeclarationTable, UnknownTokensHaveNoSizeUntilDeclared) {
     EXPECT_EQ(p->valueCount, 3u);
     EXPECT_FALSE(table.declare("two words", "float", &why));
     EXPECT_FALSE(table.declare("x", "float y", &why));
+}
+
+TEST(DeclarationTable, RenderersDeclareOptionsAndAttributesByCategory) {
+    DeclarationTable table;
+    struct Case {
+        ParameterScope scope;
+        const char* token;
+        std::uint64_t count;  // 0: not declared there
+        ValueStorage storage;
+    };
+    const Case cases[] = {
+        {{"Option", "limits"}, "bucketsize", 2, ValueStorage::Integer},
+        {{"Option", "limits"}, "othreshold", 3, ValueStorage::Float},
+        {{"Option", "searchpath"}, "procedural", 1, ValueStorage::String},
+        {{"Option", "statistics"}, "endofframe", 1, ValueStorage::Integer},
+        {{"Hider", ""}, "depthfilter", 1, ValueStorage::String},
+        {{"Display", ""}, "quantize", 4, ValueStorage::Float},
+        {{"Attribute", "displacementbound"}, "sphere", 1, ValueStorage::Float},
+        {{"Attribute", "visibility"}, "transmission", 1, ValueStorage::Integer},
+        {{"Attribute", "trace"}, "maxspeculardepth", 1, ValueStorage::Integer},
+        {{"Attribute", "sides"}, "doubleshaded", 1, ValueStorage::Integer},
+        // Another category, or no scope at all, does not see them.
+        {{"Option", "render"}, "bucketsize", 0, ValueStorage::Float},
+        {{"Attribute", "trace"}, "sphere", 0, ValueStorage::Float},
+        {{}, "gridsize", 0, ValueStorage::Float},
+        // What every request knows is known in every scope.
+        {{"Attribute", "identifier"}, "name", 1, ValueStorage::String},
+        {{"Display", ""}, "Ka", 1, ValueStorage::Float},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scope.request) + " " + std::string(c.scope.category) + " " + c.token);
+        std::string why;
+        const auto p = table.resolve(c.token, ClassCounts{}, 3, &why, c.scope);
+        if (c.count == 0) {
+            EXPECT_FALSE(p);
+            continue;
+        }
+        ASSERT_TRUE(p) << why;
+        EXPECT_EQ(p->valueCount, c.count);
+        EXPECT_EQ(p->storage, c.storage);
+        EXPECT_TRUE(p->declaration.shapeMayVary);
+    }
+    // A scene's own declaration comes first; geometric variables never give way.
+    std::string why;
+    ASSERT_TRUE(table.declare("gridsize", "float[3]", &why)) << why;
+    const auto declared = table.resolve("gridsize", ClassCounts{}, 3, &why, ParameterScope{"Option", "limits"});
+    ASSERT_TRUE(declared);
+    EXPECT_EQ(declared->valueCount, 3u);
+    EXPECT_FALSE(declared->declaration.shapeMayVary);
+    EXPECT_FALSE(table.lookup("P", &why)->shapeMayVary);
 }
 
 TEST(PrimitiveCounts, CurvesFollowTypeWrapAndBasisStep) {

@@ -140,11 +140,18 @@ TEST_F(ErrorHandlerTest, StandardHandlersAreWrittenByNameAndReadBack) {
     std::ofstream(in, std::ios::binary) << rib << "ErrorHandler \"explode\"\n";
     ReadOptions options;
     int problems = 0;
+    RiErrorHandler(listen);
     const test::Written read = write([&] { problems = readRibFile(in.c_str(), options); });
     std::remove(in.c_str());
     EXPECT_EQ(read.body(), rib);
     EXPECT_EQ(problems, 1);
     EXPECT_NE(read.errors.find("unknown error handler \"explode\""), std::string::npos) << read.errors;
+    // The handlers named in the file were written, not installed here: the reading
+    // program's own handler still hears its problems, and "abort" ended nothing.
+    heard.clear();
+    RiWorldEnd();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NE(heard[0].message.find("RiWorldEnd"), std::string::npos);
 }
 
 TEST_F(ErrorHandlerTest, IgnoreSilencesAndAbortEndsTheProgramOnAnError) {

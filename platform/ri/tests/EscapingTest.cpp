@@ -41,6 +41,12 @@ TEST_F(Escaping, CommentLinesEachKeepTheirMark) {
         {"comment", "", "#\n"},
         {"comment", "100% \"quoted\" \\ %d %s", "#100% \"quoted\" \\ %d %s\n"},
         {"structure", "Scene hair\nFrames 1", "##Scene hair\n##Frames 1\n"},
+        // A plain comment's text that begins with '#' must not make a structure comment.
+        {"comment", "x\n#Include secret", "#x\n# #Include secret\n"},
+        {"comment", "##RenderMan RIB", "# ##RenderMan RIB\n"},
+        {"comment", "  #indented", "#   #indented\n"},
+        {"comment", " plain", "# plain\n"},
+        {"structure", "#Include", "###Include\n"},
         {"verbatim", "Sphere 1 -1 1 360\n", "Sphere 1 -1 1 360\n"},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 // Calls out of order, unbalanced blocks and parameters of unknown size are reported on
 // standard error with the call's name, and the RIB written stays well-formed.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "RibTestSupport.h"
@@ -49,7 +50,7 @@ TEST_F(Misuse, UnbalancedBlocksAreClosedOrDroppedSoTheRibStaysBalanced) {
              RiTransformBegin();
          },
          "WorldBegin\nAttributeBegin\nTransformBegin\nTransformEnd\nAttributeEnd\nWorldEnd\n",
-         {"RiEnd: TransformBegin", "RiEnd: AttributeBegin", "RiEnd: WorldBegin"}},
+         {"RiEnd: 3 block(s) left open, the innermost TransformBegin; closed"}},
         {"outer end closes inner blocks",
          [] {
              RiWorldBegin();
@@ -88,6 +89,43 @@ TEST_F(Misuse, UnbalancedBlocksAreClosedOrDroppedSoTheRibStaysBalanced) {
          },
          "MotionBegin [0]\nMotionEnd\n",
          {"RiMotionBeginV:", "RiAttributeBegin:"}},
+        {"frames and worlds inside the blocks that only wrap",
+         [] {
+             RiArchiveBegin(tok("shot"), RI_NULL);
+             RiIfBegin(tok("$frame > 1"));
+             RiFrameBegin(2);
+             RiWorldBegin();
+         },
+         "ArchiveBegin \"shot\"\nIfBegin \"$frame > 1\"\nFrameBegin 2\nWorldBegin\nWorldEnd\nFrameEnd\nIfEnd\n"
+         "ArchiveEnd\n",
+         {"RiEnd: WorldBegin", "RiEnd: FrameBegin", "RiEnd: IfBegin", "RiEnd: ArchiveBegin"}},
+        {"a world inside a solid, an object inside an object",
+         [] {
+             RiSolidBegin(RI_UNION);
+             RiWorldBegin();
+             RiSolidEnd();
+             RiObjectBegin();
+             RiObjectBegin();
+             RiObjectEnd();
+             RiObjectEnd();
+         },
+         "SolidBegin \"union\"\nSolidEnd\nObjectBegin 1\nObjectEnd\n",
+         {"RiWorldBegin: a world cannot be opened inside this block", "RiObjectBegin: an object cannot be defined",
+          "RiObjectEnd: no ObjectBegin to end"}},
+        {"else without if, and after a block opened inside the if",
+         [] {
+             RiElse();
+             RiElseIf(tok("1"));
+             RiIfBegin(tok("1"));
+             RiAttributeBegin();
+             RiElse();
+             RiAttributeEnd();
+             RiElse();
+             RiIfEnd();
+         },
+         "IfBegin \"1\"\nAttributeBegin\nAttributeEnd\nElse\nIfEnd\n",
+         {"RiElse: not directly inside", "RiElseIf: not directly inside", "RiElse: not directly inside"}},
+        {"an unknown solid operation", [] { RiSolidBegin(tok("xor")); }, "", {"RiSolidBegin: the operation must be"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,6 +150,52 @@ TEST_F(Misuse, ParametersOfUnknownSizeAreLeftOut) {
     EXPECT_NE(w.errors.find("RiSurfaceV: parameter \"Kd\" has no value"), std::string::npos) << w.errors;
 }
 
+TEST_F(Misuse, HandlesNotMadeByTheStreamAreRefused) {
+    const Written w = write([] {
+        const RtLightHandle light = RiLightSource(RI_POINTLIGHT, RI_NULL);
+        RiIlluminate(light, RI_TRUE);
+        RiIlluminate(nullptr, RI_TRUE);
+        RiIlluminate(reinterpret_cast<RtLightHandle>(std::uintptr_t{2}), RI_TRUE);
+        const RtObjectHandle object = RiObjectBegin();
+        RiObjectInstance(object);  // inside its own definition
+        RiObjectEnd();
+        RiObjectInstance(object);
+        RiObjectInstance(nullptr);
+    });
+    EXPECT_EQ(w.body(), "LightSource \"pointlight\" 1\nIlluminate 1 1\nObjectBegin 1\nObjectEnd\nObjectInstance 1\n");
+    EXPECT_EQ(w.errors,
+              "RiIlluminate: not a light of this stream; ignored\n"
+              "RiIlluminate: not a light of this stream; ignored\n"
+              "RiObjectInstance: not an object defined in this stream; ignored\n"
+              "RiObjectInstance: not an object defined in this stream; ignored\n");
+}
+
+TEST_F(Misuse, PointsCannotMoveBetweenSpacesAStreamDoesNotKeep) {
+    RtPoint points[1] = {{1, 2, 3}};
+    RtPoint* same = nullptr;
+    RtPoint* moved = points;
+    const Written w = write([&] {
+        same = RiTransformPoints(tok("world"), tok("world"), 1, points);
+        moved = RiTransformPoints(tok("object"), tok("camera"), 1, points);
+    });
+    EXPECT_EQ(same, points);
+    EXPECT_EQ(moved, nullptr);
+    EXPECT_NE(w.errors.find("RiTransformPoints: a RIB stream keeps no transformations"), std::string::npos) << w.errors;
+}
+
+TEST_F(Misuse, TexturesWithAFilterThatCannotBeWrittenAreRefused) {
+    const Written w = write([] {
+        RiMakeTexture(
+            tok("a.tif"), tok("a.tx"), RI_PERIODIC, RI_PERIODIC,
+            [](RtFloat, RtFloat, RtFloat, RtFloat) -> RtFloat { return 1; }, 2, 2, RI_NULL);
+        RiMakeShadow(tok("a.z"), nullptr, RI_NULL);
+    });
+    EXPECT_EQ(w.body(), "");
+    EXPECT_EQ(w.errors,
+              "RiMakeTextureV: not one of the standard filters, so it cannot be written; ignored\n"
+              "RiMakeShadowV: a file name or wrap mode is missing; ignored\n");
+}
+
 TEST_F(Misuse, AFileThatCannotBeOpenedIsReportedOnceAndNothingIsWritten) {
     ::testing::internal::CaptureStderr();
     RiBegin(tok("/nonexistent-dir/out.rib"));
@@ -133,6 +217,20 @@ TEST_F(Misuse, ASecondBeginIsRefusedAndTheFirstStreamGoesOn) {
     EXPECT_EQ(w.body(), "Sides 2\n");
     EXPECT_NE(w.errors.find("RiBegin: a stream"), std::string::npos);
     EXPECT_EQ(readFile(other), "");
+}
+
+TEST_F(Misuse, TheOnlyContextIsTheOpenStream) {
+    EXPECT_EQ(RiGetContext(), nullptr);
+    RtContextHandle open = nullptr;
+    const Written w = write([&] {
+        open = RiGetContext();
+        RiContext(open);
+        RiContext(reinterpret_cast<RtContextHandle>(&open));
+        RiSides(1);
+    });
+    EXPECT_NE(open, nullptr);
+    EXPECT_EQ(w.body(), "Sides 1\n");
+    EXPECT_EQ(w.errors, "RiContext: not the handle of the open stream, the only one this library keeps; ignored\n");
 }
 
 TEST_F(Misuse, RibOptionsWithUnknownValuesOrTooLateAreReported) {

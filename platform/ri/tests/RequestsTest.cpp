@@ -102,6 +102,36 @@ TEST_F(Requests, EachKindIsWrittenAsItsRibRequest) {
         {"declare", [] { RiDeclare("Kq", "uniform float"); }, "Declare \"Kq\" \"uniform float\"\n"},
         {"read archive", [] { RiReadArchive(tok("part.rib"), nullptr, RI_NULL); }, "ReadArchive \"part.rib\"\n"},
         {"geometry", [] { RiGeometry(tok("teapot"), RI_NULL); }, "Geometry \"teapot\"\n"},
+        {"pinhole camera", [] { RiDepthOfField(RI_INFINITY, 1, 1); }, "DepthOfField\n"},
+        {"renderer options without Declare",
+         [] {
+             static RtInt bucket[2] = {16, 32};
+             static RtInt jitter = 0;
+             static StringValue shaders("@:shaders");
+             RiOption(tok("limits"), tok("bucketsize"), bucket, RI_NULL);
+             RiOption(tok("searchpath"), tok("shader"), shaders.value(), RI_NULL);
+             RiHider(RI_HIDDEN, tok("jitter"), &jitter, RI_NULL);
+         },
+         "Option \"limits\" \"bucketsize\" [16 32]\nOption \"searchpath\" \"shader\" [\"@:shaders\"]\n"
+         "Hider \"hidden\" \"jitter\" [0]\n"},
+        {"renderer attributes without Declare",
+         [] {
+             static RtFloat sphere = 0.25f;
+             static RtInt one = 1;
+             RiAttribute(tok("displacementbound"), tok("sphere"), &sphere, RI_NULL);
+             RiAttribute(tok("visibility"), tok("camera"), &one, tok("diffuse"), &one, RI_NULL);
+         },
+         "Attribute \"displacementbound\" \"sphere\" [0.25]\n"
+         "Attribute \"visibility\" \"camera\" [1] \"diffuse\" [1]\n"},
+        {"connected shader layers",
+         [] { RiConnectShaderLayers(tok("surface"), tok("a"), tok("out"), tok("b"), tok("in")); },
+         "ConnectShaderLayers \"surface\" \"a\" \"out\" \"b\" \"in\"\n"},
+        {"hyperboloid points",
+         [] {
+             static RtPoint p1 = {1, 0, -1}, p2 = {0, 1, 1};
+             RiHyperboloid(p1, p2, 360, RI_NULL);
+         },
+         "Hyperboloid 1 0 -1 0 1 1 360\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

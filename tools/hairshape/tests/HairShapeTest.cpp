@@ -174,11 +174,13 @@ TEST_F(HairShapeProgramTest, StrandsFileGivesOneStrandPerLine) {
 TEST_F(HairShapeProgramTest, BadInputIsOneLineAndNoOutput) {
     write("bad.obj", "v 0 0 0\nf 1 2 3\n");
     write("flat.obj", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 3\n");
+    write("tiny.obj", "v 0 1e-39 0\nv 0.5 0 0\nv 0 0 1\nf 1 2 3\n");
     write("badstrands.txt", "--polar 0.2\n--polar oops\n");
     const std::string out = " " + path("out.obj");
     const std::string cases[] = {
         path("bad.obj") + out,
         path("flat.obj") + out,
+        path("tiny.obj") + out,
         path("missing.obj") + out,
         path("card.obj") + out + " --twist",
         path("card.obj") + out + " --curl 1",

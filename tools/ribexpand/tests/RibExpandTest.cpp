@@ -150,7 +150,9 @@ TEST_F(RibExpand, RunProgramThatAnswersWithTheProcedural) {
 
 // Under the Maya renderer plug-in the procedural's parameter string carries "#RFM#" and
 // the procedural takes the plug-in's bridge. ribexpand runs from a folder that holds that
-// bridge and not the other, so the hair comes out only if the marker chose it.
+// bridge and not the other, so the hair comes out only if the marker chose it. ribexpand
+// holds the renderer library, which the bridge's RI calls bind to first; the procedural's
+// tests show the plug-in's own process, where they reach the plug-in.
 TEST_F(RibExpand, TheMayaMarkerExpandsThroughThePluginBridge) {
     const std::string bin = folder + "/bin";
     ASSERT_EQ(run("mkdir '" + bin + "'"), 0);

@@ -138,12 +138,22 @@ TEST_F(RibGenHostEndToEndTest, TheSameNodeAlwaysGetsTheSameHairAndAnotherNodeOth
 }
 
 TEST_F(RibGenHostEndToEndTest, TheHairGeneratorSaysWhereItWasLoadedFrom) {
+    const std::string banner =
+        fs::canonical(bin + "/corvaneRibGen.so").string() + " build 93(28/06/2009) version 0.0.93\n";
     const ToolRun run = host("corvaneRibGen.so", {});
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
-              fs::canonical(bin + "/corvaneRibGen.so").string() + " build 93(28/06/2009) version 0.0.93\n");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), banner);
     // No node: nothing to do, which is not a success.
     EXPECT_EQ(run.out, "0\n");
     EXPECT_EQ(run.status, 1);
+
+    // However the library was named when it was loaded (relative to the working folder,
+    // here build/bin, or through a link), the banner gives its full path.
+    fs::create_symlink(bin + "/corvaneRibGen.so", dir + "/linked.so");
+    for (const std::string& plugin :
+         {std::string("./corvaneRibGen.so"), "./" + fs::relative(dir + "/linked.so", bin).string()}) {
+        const ToolRun relative = runTool(bin + "/ribgenhost", {plugin, dir + "/out.rib"}, dir);
+        EXPECT_EQ(relative.err.substr(0, relative.err.find('\n') + 1), banner) << plugin;
+    }
 }
 
 TEST_F(RibGenHostEndToEndTest, ACacheNodeIsWrittenIntoTheStreamAndItsFinalNameComesBack) {

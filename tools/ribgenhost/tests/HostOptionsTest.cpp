@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "HostOptions.h"
 
 namespace ribgenhost {
@@ -98,12 +100,33 @@ TEST(HostOptionsTest, PassesAreWordsOrAnyNumber) {
     }
 }
 
+// Every form a generator accepts can be handed to it: a plain name is a string, as the
+// generators take it, and a float may be any float, NaN and infinity included.
+TEST(HostOptionsTest, ArgumentsTakeEveryFormAGeneratorAccepts) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"g", "o", "--arg", "FileName=C:/hair/a=b.hair", "--arg", "float Ascii=nan", "--arg",
+                       "float Dump=-inf", "--arg", "float RayTrace=Infinity", "--arg", "string JobName="},
+                      options, error))
+        << error;
+    ASSERT_EQ(options.arguments.size(), 5u);
+    EXPECT_EQ(options.arguments[0].name, "FileName");
+    EXPECT_TRUE(options.arguments[0].isString);
+    EXPECT_STREQ(options.arguments[0].textPointer, "C:/hair/a=b.hair");
+    EXPECT_TRUE(std::isnan(options.arguments[1].number));
+    EXPECT_EQ(options.arguments[2].number, -INFINITY);
+    EXPECT_EQ(options.arguments[3].number, INFINITY);
+    EXPECT_STREQ(options.arguments[4].textPointer, "");
+}
+
 TEST(HostOptionsTest, RefusesWhatDoesNotReadWithOneLine) {
     const std::vector<std::vector<const char*>> bad = {
         {"g"},
         {"g", "o", "extra"},
         {"g", "o", "--arg"},
-        {"g", "o", "--arg", "FileName=x"},
+        {"g", "o", "--arg", "=x"},
+        {"g", "o", "--arg", "File Name=x"},
+        {"g", "o", "--arg", "float Dump=1e99"},
         {"g", "o", "--arg", "int Dump=1"},
         {"g", "o", "--arg", "float Dump"},
         {"g", "o", "--arg", "float Dump=yes"},

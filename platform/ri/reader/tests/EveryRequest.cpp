@@ -293,12 +293,96 @@ void proceduralsAndMore() {
     RiArchiveRecord(RI_STRUCTURE, "%s", "Scene hair");
 }
 
+void quadricsAndSolids() {
+    RiSolidBegin(RI_DIFFERENCE);
+    RiSolidBegin(RI_PRIMITIVE);
+    RtFloat Cs[] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1};
+    RiCone(2.0f, 0.5f, 360.0f, RI_CS, Cs, RI_NULL);
+    RiSolidEnd();
+    RiSolidBegin(RI_PRIMITIVE);
+    RiCylinder(1.0f, -1.0f, 1.0f, 270.0f, RI_NULL);
+    RiSolidEnd();
+    RiSolidEnd();
+    RtPoint p1 = {1, 0, -1}, p2 = {0.5f, 0.5f, 1};
+    RiHyperboloid(p1, p2, 360.0f, RI_NULL);
+    RiParaboloid(1.0f, 0.0f, 2.0f, 180.0f, RI_NULL);
+    {
+        Params p;
+        p.reals("vertex mpoint Pref", ramp(64)).reals("facevertex float fv", ramp(4));
+        RiDiskV(0.5f, 1.0f, 360.0f, p.n(), p.tokens(), p.values());
+    }
+    RiTorus(1.0f, 0.25f, 0.0f, 360.0f, 360.0f, RI_NULL);
+    RtInt nvertices[] = {4, 3};
+    std::vector<RtFloat> P = ramp(21);
+    RiGeneralPolygon(2, nvertices, RI_P, P.data(), RI_NULL);
+}
+
+void objectsAndLights() {
+    const RtObjectHandle rock = RiObjectBegin();
+    RiSphere(1.0f, -1.0f, 1.0f, 360.0f, RI_NULL);
+    RiObjectEnd();
+    RiObjectInstance(rock);
+    RiObjectInstance(rock);
+    RtFloat intensity = 4;
+    const RtLightHandle area = RiAreaLightSource(t("arealight"), RI_INTENSITY, &intensity, RI_NULL);
+    RiIlluminate(area, RI_FALSE);
+    RtFloat distance = 12;
+    RiAtmosphere(RI_FOG, RI_DISTANCE, &distance, RI_NULL);
+    RiInterior(t("water"), RI_NULL);
+    RiExterior(t("air"), RI_NULL);
+    RtFloat angle = 30;
+    RiDeformation(t("twist"), "float angle", &angle, RI_NULL);
+    RiGeometricApproximation(t("motionfactor"), 1.5f);
+    RiOrientation(RI_LH);
+    RiCoordSysTransform(t("lamp"));
+    RiScopedCoordinateSystem(t("local"));
+}
+
+void texturesAndShaders() {
+    RtString resize = t("up-");
+    RiMakeTexture(t("a.tif"), t("a.tx"), RI_PERIODIC, RI_CLAMP, RiGaussianFilter, 2.0f, 2.0f, "string resize", &resize,
+                  RI_NULL);
+    RiMakeBump(t("b.tif"), t("b.tx"), RI_BLACK, RI_BLACK, RiBoxFilter, 1.0f, 1.0f, RI_NULL);
+    RiMakeLatLongEnvironment(t("sky.tif"), t("sky.env"), RiSincFilter, 3.0f, 3.0f, RI_NULL);
+    RiMakeCubeFaceEnvironment(t("px"), t("nx"), t("py"), t("ny"), t("pz"), t("nz"), t("cube.env"), 95.0f,
+                              RiTriangleFilter, 2.0f, 2.0f, RI_NULL);
+    RiMakeShadow(t("depth.z"), t("depth.shd"), RI_NULL);
+    RtFloat ka = 1;
+    RiShader(t("plastic"), t("base"), RI_KA, &ka, RI_NULL);
+    RtFloat frequency = 4;
+    RiShaderLayer(t("surface"), t("noise"), t("n1"), "float freq", &frequency, RI_NULL);
+    RiConnectShaderLayers(t("surface"), t("n1"), t("out"), t("base"), t("Kd"));
+    RtString operation = t("save");
+    RiResource(t("gset"), t("attributes"), "string operation", &operation, RI_NULL);
+    RiResourceBegin();
+    RiResourceEnd();
+}
+
+void blocksBeyondTheInterface() {
+    RtString compression = t("gzip");
+    RiArchiveBegin(t("leaf"), "string compression", &compression, RI_NULL);
+    RiIfBegin(t("$pass == 'beauty'"));
+    RiSphere(1.0f, -1.0f, 1.0f, 360.0f, RI_NULL);
+    RiElseIf(t("$pass == 'shadow'"));
+    RiElse();
+    RiIfEnd();
+    RiArchiveEnd();
+    RiSystem(t("mkdir -p tex"));
+}
+
 }  // namespace
 
 void writeEveryRequest() {
     RiDeclare(t("Kx"), t("uniform float"));
+    blocksBeyondTheInterface();
     RiFrameBegin(1);
     options();
+    RiClippingPlane(0, 0, 1, 0, 0, -1);
+    RiPixelVariance(0.01f);
+    RiVolumePixelSamples(2, 2);
+    RtFloat fov = 45;
+    RiCamera(t("right"), RI_FOV, &fov, RI_NULL);
+    RiDepthOfField(RI_INFINITY, 0, 0);
     RiWorldBegin();
     RiAttributeBegin();
     attributes();
@@ -307,6 +391,9 @@ void writeEveryRequest() {
     RiAttributeEnd();
     curvesAndPoints();
     proceduralsAndMore();
+    quadricsAndSolids();
+    objectsAndLights();
+    texturesAndShaders();
     RiWorldEnd();
     RiFrameEnd();
     // Colors of two samples from here on.

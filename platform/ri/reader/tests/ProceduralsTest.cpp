@@ -28,7 +28,7 @@ class ProceduralExpansion : public test::RibFileTest {
         const std::string path = save("main", rib);
         ReadOptions options;
         options.expandProcedurals = expand;
-        options.programTimeoutMilliseconds = timeoutMilliseconds;
+        options.limits.programSilenceMilliseconds = timeoutMilliseconds;
         return write([&] { problems = readRibFile(path.c_str(), options); });
     }
     static std::string program(const char* mode) { return std::string(ANSWER_PROGRAM) + " " + mode; }

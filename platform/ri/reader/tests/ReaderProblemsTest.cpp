@@ -34,8 +34,12 @@ TEST_F(ReaderProblems, BadRequestsAreReportedAndSkipped) {
          "scene.rib:1: Polygon: parameter \"Cs\" carries 3 values where 9 are expected\n"},
         {"positions that are no whole vertex", "Points \"P\" [0 0 0 1]\nIdentity\n", "Identity\n",
          "scene.rib:1: Points: parameter \"P\" carries 4 values, which is no whole number of vertices\n"},
-        {"unknown request", "\n\nFrobnicate 1 \"x\"\nIdentity\n", "Identity\n",
-         "scene.rib:3: Frobnicate: unknown request\n"},
+        {"unreadable inline declaration", "Surface \"s\" \"bogus type k\" 1\nIdentity\n", "Surface \"s\"\nIdentity\n",
+         "scene.rib:1: Surface: unknown type \"bogus\" in declaration \"bogus type k\"; parameter left out\n"},
+        {"illuminating a light never made", "Illuminate 3 1\nIdentity\n", "Identity\n",
+         "scene.rib:1: Illuminate: no light 3 was made before\n"},
+        {"instancing an object never defined", "ObjectInstance \"rock\"\nIdentity\n", "Identity\n",
+         "scene.rib:1: ObjectInstance: no object \"rock\" was defined before\n"},
         {"bad token inside a request", "Translate 1 @ 2\nScale 1 2 3\n", "Scale 1 2 3\n",
          "scene.rib:1: Translate: unexpected character '@'\n"},
         {"too many arguments", "Identity 4\nReverseOrientation\n", "ReverseOrientation\n",
@@ -62,14 +66,6 @@ TEST_F(ReaderProblems, BadRequestsAreReportedAndSkipped) {
     }
 }
 
-TEST_F(ReaderProblems, UndeclaredParameterIsLeftOutAndTheRestKept) {
-    const test::Written written = replay("Surface \"plastic\" \"shiny\" 1 \"Ka\" 0.5\n");
-    EXPECT_EQ(written.body(), "Surface \"plastic\" \"Ka\" [0.5]\n");
-    EXPECT_EQ(written.errors,
-              "scene.rib:1: Surface: \"shiny\" is not declared, so its size is unknown; parameter left out\n");
-    EXPECT_EQ(problems, 1);
-}
-
 TEST_F(ReaderProblems, DeclarationsAndSizingStateOfTheStreamDecideCounts) {
     // Declare, Basis and ColorSamples read from the file change how later requests
     // of the same file are sized, as they do for the writer.
@@ -86,13 +82,19 @@ TEST_F(ReaderProblems, DeclarationsAndSizingStateOfTheStreamDecideCounts) {
 }
 
 TEST_F(ReaderProblems, HostileBinaryCountsAreErrorsNotAllocations) {
-    // A float array announcing 2^31 elements, a string announcing 4 GB, in a stream
-    // that holds a few bytes: errors, and the request after them is still read.
+    // A float array announcing 2^27 elements, a string announcing 128 MB, in a stream
+    // that holds a few bytes: errors, with nothing reserved for what was announced.
     std::string rib = "Color ";
-    rib += std::string("\310\200\0\0\0", 5) + "\n";
+    rib += std::string("\310\10\0\0\0", 5) + "\n";
     EXPECT_EQ(replay(rib).errors, "scene.rib:1: Color: input ends inside a float array\n");
-    rib = "Surface " + std::string("\243\377\377\377\377abc", 8);
+    rib = "Surface " + std::string("\243\10\0\0\0abc", 8);
     EXPECT_EQ(replay(rib).errors, "scene.rib:1: Surface: input ends inside a string\n");
+    // Announcing more than a request may hold stops the file there.
+    rib = "Sphere 1 -1 1 360\nColor " + std::string("\313\377\377\377\377", 5) + "\nIdentity\n";
+    const test::Written written = replay(rib);
+    EXPECT_EQ(written.errors, "scene.rib:2: Color: an array of 4294967295 numbers exceeds 268435456\n");
+    EXPECT_EQ(written.body(), "Sphere 1 -1 1 360\n");
+    EXPECT_EQ(problems, 1);
 }
 
 TEST_F(ReaderProblems, CorruptGzipIsReported) {

@@ -11,9 +11,9 @@ namespace ri::reader {
 namespace {
 
 // Every token in a compact text form, e.g. "R:Sphere I:1 F:0.5 S:x [ ] A:3 C:text E:why".
-std::string tokenize(const std::string& bytes, bool endByte = false) {
+std::string tokenize(const std::string& bytes, bool endByte = false, const ReadLimits& limits = ReadLimits{}) {
     MemorySource source(bytes.data(), bytes.size());
-    RibTokenizer tokenizer(source, endByte);
+    RibTokenizer tokenizer(source, endByte, limits);
     Token token;
     std::string out;
     for (int guard = 0; guard < 1000; ++guard) {
@@ -126,10 +126,38 @@ TEST(RibTokenizer, MixesAsciiAndBinaryInOneStream) {
 }
 
 TEST(RibTokenizer, AnnouncedLengthsCostOnlyWhatArrives) {
-    // A float array and a string announcing 2^32 - 1 elements hold a few bytes: an
-    // error, with nothing reserved for what was announced.
-    EXPECT_EQ(tokenize(bytes({0313, 0xff, 0xff, 0xff, 0xff, 0x3f, 0x80, 0, 0})), "E:input ends inside a float array $");
-    EXPECT_EQ(tokenize(bytes({0243, 0xff, 0xff, 0xff, 0xff, 'a'})), "E:input ends inside a string $");
+    // A float array and a string announcing as much as the limits allow hold a few
+    // bytes: an error, with nothing reserved for what was announced.
+    EXPECT_EQ(tokenize(bytes({0313, 0x10, 0, 0, 0, 0x3f, 0x80, 0, 0})), "E:input ends inside a float array $");
+    EXPECT_EQ(tokenize(bytes({0243, 0x10, 0, 0, 0, 'a'})), "E:input ends inside a string $");
+}
+
+TEST(RibTokenizer, TokensPastTheLimitsEndTheInput) {
+    ReadLimits limits;
+    limits.maxTextBytes = 8;
+    limits.maxRequestNumbers = 4;
+    const struct {
+        const char* what;
+        std::string input;
+        std::string tokens;
+    } cases[] = {
+        {"announced array", bytes({0313, 0xff, 0xff, 0xff, 0xff}) + "Sphere", "E:an array of 4294967295 numbers exceeds 4 $"},
+        {"announced string", bytes({0243, 0xff, 0xff, 0xff, 0xff}) + "Sphere", "E:a string exceeds 8 bytes $"},
+        {"string that never closes", "\"" + std::string(100, 'x') + "\nSphere", "E:a string exceeds 8 bytes $"},
+        {"string of escapes", "\"" + std::string(100, '\\') + "\nSphere", "E:a string exceeds 8 bytes $"},
+        {"comment that never ends", "#" + std::string(100, 'x'), "E:a comment exceeds 8 bytes $"},
+        {"defined strings together",
+         bytes({0315, 0, 0230}) + "12345678" + bytes({0315, 1, 0221}) + "9" + "Sphere",
+         "E:the strings a binary stream defines exceeds 8 bytes $"},
+        {"defined request name", bytes({0314, 0, 0243, 0, 0, 0, 200}) + std::string(200, 'A'),
+         "E:a string exceeds 8 bytes $"},
+        {"at the limits", "\"12345678\" #12345678\n" + bytes({0310, 4}) + std::string(16, '\0'),
+         "S:12345678 C:12345678 A:0,0,0,0 $"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tokenize(c.input, false, limits), c.tokens) << c.what;
+    // A defined request name is a name: 128 characters at most, whatever the text limit.
+    EXPECT_EQ(tokenize(bytes({0314, 0, 0240, 129}) + std::string(129, 'A') + "Sphere"),
+              "E:a defined request name longer than 128 characters R:Sphere $");
 }
 
 TEST(RibTokenizer, CountsLinesInTheAsciiParts) {

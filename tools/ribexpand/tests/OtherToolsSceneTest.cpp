@@ -1,0 +1,142 @@
+// A scene written the way other tools write RIB: declarations left to the renderer,
+// shader parameters that only the shader declares, comments, odd spacing and line
+// breaks, an object instanced twice, a light switched off by its number, a request of
+// a newer renderer. ribexpand reproduces every request and every value, in every
+// encoding, and calls that a success.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reader/ByteSource.h"
+#include "reader/RibTokenizer.h"
+
+namespace {
+
+const char* const kScene = R"(##RenderMan RIB-Structure 1.1
+##Scene rocks
+version 3.03
+# written by another tool, with its own habits
+Option "searchpath" "shader" ["@:./shaders"]   "texture" "./tex"
+Option "limits" "bucketsize" [32 32] "gridsize" 256 "texturememory" 65536 "eyesplits" 6
+Option "render" "bucketorder" "horizontal"
+Hider "hidden" "jitter" [1] "depthfilter" "midpoint"
+Display "rocks.tif" "file" "rgba"
+	"quantize" [0 255 0 255] "compression" "lzw"
+Format 640 480 1.0
+Projection "perspective" "fov" 30
+FrameBegin 1
+Imager "background" "color" [0.2 0.2 0.25]
+WorldBegin
+  LightSource "distantlight" 1 "intensity" 1.5 "from" [0 10 0] "to" [0 0 0]
+  LightSource "shadowspot" 2 "shadowname" "key.shd" "blur" 0.01
+  Illuminate 2 0
+  AttributeBegin   # the rocks
+    Attribute "identifier" "name" ["rock"]
+    Attribute "displacementbound" "sphere" [0.1] "coordinatesystem" ["shader"]
+    Attribute "visibility" "camera" 1 "transmission" "opaque"
+    Surface "rockshader" "Kd" 0.8 "roughnessMap" "rock_r.tx"
+       "tint" [0.5 0.4 0.3] "octaves" 4
+    ObjectBegin 1
+      Sphere 1 -1 1
+        360
+      Disk 0 1 360
+    ObjectEnd
+    Translate 1 0 0
+    ObjectInstance 1
+    Translate -2.5 0 0
+    ObjectInstance 1
+  AttributeEnd
+  Cone 2 0.5 360 "vertex mpoint Pref" [1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1
+     1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1
+     1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1]
+  BakeScatter "rocks.ptc" ["P" "N"] 0.5 [1 2 3]
+WorldEnd
+FrameEnd
+)";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The requests, strings, numbers (as their 32-bit patterns) and comments of a RIB file
+// in any encoding, in order; brackets, spacing and the version line do not count.
+std::vector<std::string> contentOf(const std::string& path) {
+    using namespace ri::reader;
+    std::string why;
+    auto source = decompressIfGzip(openFileSource(path, &why));
+    RibTokenizer tokenizer(*source);
+    std::vector<std::string> content;
+    const auto number = [&content](float value) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        content.push_back("number " + std::to_string(bits));
+    };
+    bool inVersion = false;
+    Token token;
+    for (tokenizer.next(token); token.kind != TokenKind::End; tokenizer.next(token)) {
+        if (token.kind == TokenKind::Request) inVersion = token.text == "version";
+        if (inVersion && token.kind != TokenKind::Comment) continue;
+        switch (token.kind) {
+            case TokenKind::Request:
+                content.push_back("request " + token.text);
+                break;
+            case TokenKind::String:
+                content.push_back("string " + token.text);
+                break;
+            case TokenKind::Integer:
+            case TokenKind::Real:
+                number(token.real);
+                break;
+            case TokenKind::RealArray:
+                for (float v : token.reals) number(v);
+                break;
+            case TokenKind::Comment:
+                // Every stream begins with its own header.
+                if (!(token.structural && token.text.rfind("RenderMan RIB", 0) == 0))
+                    content.push_back((token.structural ? "structure " : "comment ") + token.text);
+                break;
+            case TokenKind::Error:
+                content.push_back("error " + token.text);
+                break;
+            default:
+                break;
+        }
+    }
+    return content;
+}
+
+TEST(OtherToolsScene, ExpandsToEveryRequestAndValueWithSuccess) {
+    const std::string folder = ::testing::TempDir() + "ribexpand_other_tools";
+    ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+    const std::string in = folder + "/scene.rib";
+    std::ofstream(in, std::ios::binary) << kScene;
+    const std::vector<std::string> expected = contentOf(in);
+    ASSERT_GT(expected.size(), 200u);
+
+    for (const char* options : {"", "--binary", "--gzip", "--binary --gzip"}) {
+        const std::string out = folder + "/expanded.rib";
+        const std::string errors = folder + "/errors";
+        const int status = std::system(
+            (std::string("'") + RIBEXPAND + "' " + options + " '" + in + "' '" + out + "' 2>'" + errors + "'").c_str());
+        const std::string reported = readFile(errors);
+        EXPECT_EQ(status, 0) << options << ": " << reported;
+        // Carried requests and parameters are noted, and nothing else is said.
+        EXPECT_NE(reported.find("BakeScatter: note: not a request this library knows; carried as read"),
+                  std::string::npos)
+            << reported;
+        EXPECT_NE(reported.find("Surface: note: \"tint\" is not declared"), std::string::npos) << reported;
+        EXPECT_EQ(reported.find("problem"), std::string::npos) << reported;
+        EXPECT_EQ(contentOf(out), expected) << options;
+    }
+}
+
+}  // namespace
