@@ -92,6 +92,11 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
                           " deep; not read (does it read itself?)");
         return 1;
     }
+    const std::string limit = budget->takeInput();
+    if (!limit.empty()) {
+        reportReadProblem(request.name + ": " + limit);
+        return 1;
+    }
     Diagnostics diagnostics(request.name, budget);
     RibHandles handles;
     Session session{taken, &diagnostics, budget, depth, current, current ? current->handles : &handles};

@@ -98,7 +98,7 @@ TEST_F(Misuse, UnbalancedBlocksAreClosedOrDroppedSoTheRibStaysBalanced) {
          },
          "ArchiveBegin \"shot\"\nIfBegin \"$frame > 1\"\nFrameBegin 2\nWorldBegin\nWorldEnd\nFrameEnd\nIfEnd\n"
          "ArchiveEnd\n",
-         {"RiEnd: WorldBegin", "RiEnd: FrameBegin", "RiEnd: IfBegin", "RiEnd: ArchiveBegin"}},
+         {"RiEnd: 4 block(s) left open, the innermost WorldBegin; closed"}},
         {"a world inside a solid, an object inside an object",
          [] {
              RiSolidBegin(RI_UNION);

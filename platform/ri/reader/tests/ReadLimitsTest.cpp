@@ -64,11 +64,11 @@ TEST_F(ReadLimitsTest, TooManyProblemsGiveUp) {
     ReadLimits limits;
     limits.maxProblems = 3;
     std::string rib = "Sphere 1 -1 1 360\n";
-    for (int i = 0; i < 1000; ++i) rib += "x\n";
+    for (int i = 0; i < 1000; ++i) rib += "Translate 1\n";
     const test::Written written = replay(rib + "Identity\n", limits);
-    EXPECT_EQ(written.errors,
-              "scene.rib:2: x: unknown request\nscene.rib:3: x: unknown request\nscene.rib:4: x: unknown request\n"
-              "scene.rib:4: too many problems (3), giving up\n");
+    const std::string wrong = ": Translate: expects a number as argument 2, found nothing\n";
+    EXPECT_EQ(written.errors, "scene.rib:2" + wrong + "scene.rib:3" + wrong + "scene.rib:4" + wrong +
+                                  "scene.rib:4: too many problems (3), giving up\n");
     EXPECT_EQ(written.body(), "Sphere 1 -1 1 360\n");
     EXPECT_EQ(problems, 3u);
 }
