@@ -6,15 +6,16 @@
 namespace ri {
 
 std::shared_ptr<ThreadPool> ThreadPool::shared() {
-    // Never destroyed: a stream left open at exit may still reach for the pool while
-    // the process's static objects are torn down.
-    static auto* const guard = new std::mutex;
-    static auto* const current = new std::weak_ptr<ThreadPool>;
-    std::lock_guard<std::mutex> lock(*guard);
-    std::shared_ptr<ThreadPool> pool = current->lock();
+    // Plain statics, so that unloading the library (a bridge freed after End) frees
+    // them too instead of leaving the pool's bookkeeping behind at every load. A stream
+    // keeps its own reference to the pool once it has one.
+    static std::mutex guard;
+    static std::weak_ptr<ThreadPool> current;
+    std::lock_guard<std::mutex> lock(guard);
+    std::shared_ptr<ThreadPool> pool = current.lock();
     if (!pool) {
         pool = std::make_shared<ThreadPool>();
-        *current = pool;
+        current = pool;
     }
     return pool;
 }
