@@ -120,7 +120,9 @@ bool parsePlainNumber(const unsigned char* text, Token& token, std::size_t& leng
         const bool negativeExponent = *p == '-';
         if (*p == '-' || *p == '+') ++p;
         int exponentDigits = 0;
-        for (; isDigit(*p); ++p, ++exponentDigits) exponent = exponent * 10 + (*p - '0');
+        // Long exponents go to the general path; counting on past them keeps the sum small.
+        for (; isDigit(*p); ++p, ++exponentDigits)
+            if (exponentDigits < 4) exponent = exponent * 10 + (*p - '0');
         if (exponentDigits == 0 || exponentDigits > 4) return false;
         if (negativeExponent) exponent = -exponent;
     }

@@ -89,6 +89,7 @@ TEST(RibTokenizer, ReadsAscii) {
         {"unclosed string", "Surface \"abc", "R:Surface E:string not closed before the end of the input $"},
         {"bad number", "Scale 1.2.3 4", "R:Scale E:malformed number 1.2.3 I:4 $"},
         {"huge number", "Scale 1e99", "R:Scale E:number 1e99 is out of range $"},
+        {"huge exponent", "Scale 1e6350338251", "R:Scale E:number 1e6350338251 is out of range $"},
         {"stray character", "Scale @ 1", "R:Scale E:unexpected character '@' I:1 $"},
     };
     for (const Case& c : cases) EXPECT_EQ(tokenize(c.input), c.tokens) << c.what;
