@@ -1,7 +1,6 @@
 // Writing, reading and writing again gives the same RIB: ASCII, binary and gzip, on a
 // scene with every request and every parameter class and type.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <functional>
@@ -9,26 +8,14 @@
 
 #include "EveryRequest.h"
 #include "RibReader.h"
+#include "RibRewrite.h"
 #include "ri.h"
 #include "tests/RibTestSupport.h"
 
 namespace ri {
 namespace {
 
-std::string gunzip(const std::string& path) {
-    gzFile in = gzopen(path.c_str(), "rb");
-    std::string text;
-    char chunk[1 << 14];
-    for (int n; in && (n = gzread(in, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
-    if (in) gzclose(in);
-    return text;
-}
-
-struct Encoding {
-    const char* name;
-    const char* format;
-    const char* compression;
-};
+using test::Encoding;
 
 class RoundTrip : public ::testing::TestWithParam<Encoding> {
   protected:
@@ -61,8 +48,8 @@ TEST_P(RoundTrip, WritingWhatWasReadGivesTheSameBytes) {
     EXPECT_EQ(errors, "");
     EXPECT_EQ(problems, 0);
     // gzip output is compared inflated: the compressed bytes are zlib's business.
-    const std::string a = gunzip(first);
-    const std::string b = gunzip(second);
+    const std::string a = test::readMaybeGzipped(first);
+    const std::string b = test::readMaybeGzipped(second);
     EXPECT_GT(a.size(), 2000u);
     EXPECT_EQ(a, b);
     std::remove(first.c_str());
