@@ -22,13 +22,28 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash + 1);
 }
 
+// Whether a link is one of the kernel's links to an open file (/proc/self/fd/N, and
+// through it /dev/stdout and /dev/fd/N): such a link names no path that a rename could
+// replace, as its text is only a description ("pipe:[1234]", or a file's name at the
+// time it was opened).
+bool isOpenFileLink(const struct stat& link) {
+    struct stat proc;
+    return stat("/proc", &proc) == 0 && link.st_dev == proc.st_dev;
+}
+
 // The file a path finally names, through any chain of symbolic links. A link that
-// points nowhere yields the name it points at, which writing will create.
-bool followLinks(const std::string& path, std::string& resolved, std::string* why) {
+// points nowhere yields the name it points at, which writing will create. `openFile`
+// tells that the chain passed through a link to an open file, where it stops.
+bool followLinks(const std::string& path, std::string& resolved, bool& openFile, std::string* why) {
     resolved = path;
+    openFile = false;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat link;
         if (lstat(resolved.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+        if (isOpenFileLink(link)) {
+            openFile = true;
+            return true;
+        }
         std::string pointee(static_cast<size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
         const ssize_t n = readlink(resolved.c_str(), &pointee[0], pointee.size());
         if (n < 0 || static_cast<size_t>(n) >= pointee.size()) {
@@ -49,7 +64,11 @@ FileReplacement::~FileReplacement() { discard(); }
 bool FileReplacement::begin(const std::string& path, std::string* why) {
     discard();
     writePath_ = path;
-    if (!followLinks(path, target_, why)) return false;
+    bool openFile = false;
+    if (!followLinks(path, target_, openFile, why)) return false;
+    // A file the caller already holds open (a shell's "> out.rib" or "| next") is
+    // written through that opening, as any program would.
+    if (openFile) return true;
     struct stat existing;
     const bool exists = stat(target_.c_str(), &existing) == 0;
     // Devices, pipes and whatever else is not a plain file are written where they are;

@@ -4,7 +4,8 @@
 // and never a cut-off one under the final name. Anything else (a device such as
 // /dev/null or /dev/full, a pipe) is written where it is and is never removed or renamed
 // over: run as root, a rename over a device node would replace the device. A symbolic
-// link is followed, so the file it names is replaced and the link stays.
+// link is followed, so the file it names is replaced and the link stays; a link to an
+// open file (/dev/stdout, /proc/self/fd/N) is written where it is.
 #pragma once
 
 #include <string>

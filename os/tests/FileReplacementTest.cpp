@@ -5,6 +5,7 @@
 #include "os/FileReplacement.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +125,29 @@ TEST_F(FileReplacementTest, DevicesAndPipesAreWrittenInPlace) {
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A pipe or a file handed over as an open descriptor, as a shell does with
+// "prog /dev/stdout | next" or "prog /dev/stdout > file".
+TEST_F(FileReplacementTest, LinksToOpenFilesAreWrittenInPlace) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string regular = folder + "/opened.rib";
+    put(regular, "earlier");
+    const int file = open(regular.c_str(), O_WRONLY);
+    ASSERT_GE(file, 0);
+    for (const int fd : {ends[1], file}) {
+        for (const char* prefix : {"/proc/self/fd/", "/dev/fd/"}) {
+            const std::string path = std::string(prefix) + std::to_string(fd);
+            os::FileReplacement replacement;
+            std::string why;
+            ASSERT_TRUE(replacement.begin(path, &why)) << path << ": " << why;
+            EXPECT_EQ(replacement.writePath(), path);
+            EXPECT_TRUE(replacement.commit(&why)) << path << ": " << why;
+        }
+    }
+    close(file), close(ends[0]), close(ends[1]);
+    EXPECT_EQ(entries(), std::vector<std::string>{"opened.rib"});
 }
 
 TEST_F(FileReplacementTest, MissingFolderIsRefusedWithThePath) {

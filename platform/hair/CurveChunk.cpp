@@ -40,7 +40,10 @@ struct CurveArrays {
         if (copyPerPoint && hair.has(kColorArray))
             Cs.insert(Cs.end(), hair.color.begin() + 3 * first, hair.color.begin() + 3 * (first + count));
         if (hair.has(kTransparencyArray))
-            for (uint64_t i = first; i < first + count; ++i) Os.insert(Os.end(), 3, 1.0f - hair.transparency[i]);
+            for (uint64_t i = first; i < first + count; ++i) {
+                const float opacity = 1.0f - hair.transparency[i];
+                Os.push_back(opacity), Os.push_back(opacity), Os.push_back(opacity);
+            }
     }
 };
 

@@ -3,35 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
+
+#include "HairArrayAllocator.h"
 
 namespace hair {
 
-// Leaves new elements uninitialised: the arrays are filled from the file straight
-// after they are sized, and zeroing tens of megabytes first would cost a pass over
-// memory for nothing.
 template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    UninitialisedAllocator() = default;
-    template <typename U>
-    UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
-    template <typename U>
-    void construct(U* p) {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
-template <typename T>
-using HairArray = std::vector<T, UninitialisedAllocator<T>>;
+using HairArray = std::vector<T, HairArrayAllocator<T>>;
 
 // Bits of the header's array field, in the order the arrays follow the header.
 enum HairArrays : uint32_t {

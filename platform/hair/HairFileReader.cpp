@@ -61,10 +61,17 @@ bool fail(std::string& error, const std::string& why) {
     return false;
 }
 
+// By the bits, without an early exit, so that the compiler checks many floats per
+// instruction: the arrays run to tens of millions of values.
 bool allFinite(const float* values, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        if (!std::isfinite(values[i])) return false;
-    return true;
+    constexpr uint32_t kExponent = 0x7f800000u;  // all ones: an infinity or a NaN
+    uint32_t notFinite = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, values + i, sizeof bits);
+        notFinite |= uint32_t((bits & kExponent) == kExponent);
+    }
+    return notFinite == 0;
 }
 
 // Reads an array block by block and checks each block's floats while they are still

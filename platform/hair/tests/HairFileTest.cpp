@@ -55,6 +55,34 @@ TEST_F(HairFileTest, EveryCombinationOfArraysReadsBackExactly) {
     }
 }
 
+// A production groom's arrays are tens of megabytes, far past the size from which
+// they get memory of their own: grown value by value through that size, read back,
+// and checked to their last value.
+TEST_F(HairFileTest, ArraysOfAProductionGroomReadBackToTheirLastValue) {
+    const HairData written = makeGroom(std::vector<uint32_t>(60000, 25), kAllHairArrays);
+    ASSERT_GT(written.points.size() * sizeof(float), std::size_t(16) << 20);
+    HairData read;
+    std::string error;
+    const std::string file = write("large.hair", written);
+    ASSERT_TRUE(readHairFile(file.c_str(), read, error)) << error;
+    EXPECT_EQ(read.points, written.points);
+    EXPECT_EQ(read.color, written.color);
+    EXPECT_EQ(read.thickness, written.thickness);
+    HairData copied = read;
+    copied.points.push_back(1.0f);
+    copied.points.shrink_to_fit();
+    EXPECT_EQ(copied.points.back(), 1.0f);
+    EXPECT_EQ(copied.points[copied.points.size() - 2], written.points.back());
+
+    // The last point coordinate is infinite: checked however far into the array it is.
+    std::vector<unsigned char> bytes = bytesOf(written);
+    const std::size_t last = kHeaderSize + written.segments.size() * 2 + written.points.size() * 4 - 4;
+    const float infinite = INFINITY;
+    std::memcpy(&bytes[last], &infinite, 4);
+    EXPECT_FALSE(readHairBytes(bytes.data(), bytes.size(), read, error));
+    EXPECT_NE(error.find("point coordinate is not finite"), std::string::npos) << error;
+}
+
 TEST_F(HairFileTest, WrittenLayoutIsLittleEndianAtTheDocumentedOffsets) {
     const HairData hair = makeGroom({2, 3}, kSegmentsArray | kPointsArray);
     const std::vector<unsigned char> bytes = bytesOf(hair);

@@ -144,4 +144,20 @@ TEST_F(WriteFailureTest, AWholeWriteReplacesTheFileThroughALink) {
     }
 }
 
+// "prog /dev/stdout | next": the name is the kernel's link to the pipe, which is
+// written where it is and leaves nothing in the folder.
+TEST_F(WriteFailureTest, EveryProgramWritesIntoAPipeThroughStandardOutput) {
+    for (const Program& p : programs()) {
+        const std::vector<std::string> beforeRun = entries();
+        const std::string command = "cd '" + dir + "' && { '" + bin + "/" + p.before + " /dev/stdout" + p.after +
+                                    " 2>'" + dir + ".stderr'; echo $? >'" + dir + ".status'; } | wc -c >'" + dir +
+                                    ".bytes'";
+        ASSERT_EQ(std::system(("sh -c \"" + escaped(command) + "\"").c_str()), 0) << p.before;
+        EXPECT_EQ(readFile(dir + ".status"), "0\n") << p.before << ": " << readFile(dir + ".stderr");
+        EXPECT_GT(std::stol(readFile(dir + ".bytes")), 0) << p.before;
+        fs::remove(dir + "/hairA.hair");  // the groom ribgenhost is asked to make
+        EXPECT_EQ(entries(), beforeRun) << p.before;
+    }
+}
+
 }  // namespace
