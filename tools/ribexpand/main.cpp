@@ -1,6 +1,8 @@
 // ribexpand IN [OUT]: reads a RIB file and writes it back through the RenderMan
 // Interface library with every procedural expanded in place, which is what a
 // renderer sees of the file. "-" or nothing stands for the standard streams.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "OutputLossWatch.h"
+#include "os/FileReplacement.h"
 #include "reader/RibReader.h"
 #include "ri.h"
 
@@ -25,7 +28,8 @@ constexpr const char* kUsage =
     "  1000000 files and answers, 64 GiB or 2^34 requests; a string, comment or\n"
     "  array larger than 256 MiB, 2^28 numbers or 2^24 strings stops its file.\n"
     "  exit status: 0 when everything was read and written as it was, 1 otherwise,\n"
-    "  2 for bad usage\n";
+    "  2 for bad usage; a file expanded onto itself is replaced only when it was read\n"
+    "  without problems\n";
 
 struct Command {
     std::string input = "-";
@@ -80,6 +84,13 @@ bool parse(int argc, char** argv, Command& command) {
     return true;
 }
 
+// Whether both names lead to one existing file, under whatever names or links.
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    if (a == "-" || b == "-" || stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,9 +98,21 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, command)) return 2;
     // The library reports a file it cannot open or write to the error handler. A file is
     // written aside and takes its name only at RiEnd, so expanding a file onto itself
-    // reads the whole of it first.
+    // reads the whole of it first. Onto itself, the new file takes the name only when
+    // the whole input was read: the scene the user has must not give way to a part of it.
+    std::string output = command.output;
+    os::FileReplacement inPlace;
+    const bool ontoItself = sameFile(command.input, command.output);
+    if (ontoItself) {
+        std::string why;
+        if (!inPlace.begin(command.output, &why)) {
+            std::fprintf(stderr, "ribexpand: %s\n", why.c_str());
+            return 1;
+        }
+        output = inPlace.writePath();
+    }
     RiErrorHandler(output_loss_watch::handler);
-    RiBegin(const_cast<RtToken>(command.output.c_str()));
+    RiBegin(const_cast<RtToken>(output.c_str()));
     RtToken format = const_cast<RtToken>(command.binary ? "binary" : "ascii");
     RtToken compression = const_cast<RtToken>(command.gzip ? "gzip" : "none");
     RiOption(const_cast<RtToken>("rib"), "format", &format, "compression", &compression, RI_NULL);
@@ -104,8 +127,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (problems > 0) {
-        std::fprintf(stderr, "ribexpand: %llu problem(s) reading \"%s\"\n", static_cast<unsigned long long>(problems),
-                     command.input.c_str());
+        std::fprintf(stderr, "ribexpand: %llu problem(s) reading \"%s\"%s\n", static_cast<unsigned long long>(problems),
+                     command.input.c_str(), ontoItself ? "; it was left as it was" : "");
+        return 1;
+    }
+    std::string why;
+    if (!inPlace.commit(&why)) {
+        std::fprintf(stderr, "ribexpand: %s\n", why.c_str());
         return 1;
     }
     return 0;

@@ -188,6 +188,15 @@ TEST_F(RibExpand, ExpandingAFileOntoItselfReadsItWhole) {
         expectEveryStrand(folder + "/scene.rib");
         EXPECT_EQ(readFile(folder + "/scene.rib").find("Procedural"), std::string::npos) << out;
     }
+    // A scene that does not read in full stays as it was, and nothing is left beside it.
+    const std::string damaged = dynamicLoad() + "Sphere 1 2\n";
+    for (const char* out : {"scene.rib", "./scene.rib", "link.rib"}) {
+        save("scene.rib", damaged);
+        ASSERT_EQ(run("cd '" + folder + "' && '" + RIBEXPAND + "' scene.rib " + out), 1 << 8) << out;
+        EXPECT_NE(errors.find("\"scene.rib\"; it was left as it was\n"), std::string::npos) << out << ": " << errors;
+        EXPECT_EQ(readFile(folder + "/scene.rib"), damaged) << out;
+        ASSERT_EQ(run("test $(ls -A '" + folder + "' | wc -l) -eq 4"), 0) << out << ": more than the four files";
+    }
 }
 
 TEST_F(RibExpand, StandardStreamsServeForDashOrNothing) {
