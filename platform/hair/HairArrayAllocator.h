@@ -45,7 +45,7 @@ struct HairArrayAllocator : std::allocator<T> {
     static std::size_t mappedSize(std::size_t n) { return (n * sizeof(T) + kHugePage - 1) & ~(kHugePage - 1); }
 
     T* allocate(std::size_t n) {
-        if (n > this->max_size()) throw std::bad_array_new_length();
+        if (n > std::size_t(PTRDIFF_MAX) / sizeof(T)) throw std::bad_array_new_length();
         if (n * sizeof(T) < kMappedFrom) return std::allocator<T>::allocate(n);
         // Mapped a huge page larger and trimmed to a huge-page boundary, where huge
         // pages can back it.
@@ -53,15 +53,13 @@ struct HairArrayAllocator : std::allocator<T> {
         void* p = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
         char* const mapped = static_cast<char*>(p);
-        char* const start = mapped + ((kHugePage - reinterpret_cast<std::uintptr_t>(mapped) % kHugePage) % kHugePage);
-        if (start > mapped) munmap(mapped, static_cast<std::size_t>(start - mapped));
-        if (start + size < mapped + size + kHugePage)
-            munmap(start + size, static_cast<std::size_t>(mapped + size + kHugePage - (start + size)));
+        const std::size_t head = (kHugePage - reinterpret_cast<std::uintptr_t>(mapped) % kHugePage) % kHugePage;
+        if (head > 0) munmap(mapped, head);
+        if (head < kHugePage) munmap(mapped + head + size, kHugePage - head);
 #if defined(MADV_HUGEPAGE)
-        madvise(start, size, MADV_HUGEPAGE);  // advice only: refused, small pages serve
+        madvise(mapped + head, size, MADV_HUGEPAGE);  // advice only: refused, small pages serve
 #endif
-        p = start;
-        return static_cast<T*>(p);
+        return reinterpret_cast<T*>(mapped + head);
     }
     // A vector frees with the count it allocated, so the choice above is made again.
     void deallocate(T* p, std::size_t n) {
