@@ -1,7 +1,8 @@
 // hairrib on a groom of 100,000 strands of 25 points, as a child process: wall time,
 // nanoseconds per float value written and peak memory, beside the floor of
 // formatting the same floats with std::to_chars into memory on one thread. The
-// argument of BM_Hairrib caps the threads the writer uses (RI_THREADS).
+// arguments of BM_Hairrib: the threads the writer may use (RI_THREADS), and whether
+// each run replaces the RIB file of the one before or writes a new one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -109,7 +110,16 @@ void BM_Hairrib(benchmark::State& state) {
     const Groom& g = groom();
     long peak = 0;
     double wall = 0, cpu = 0;
+    const bool replacing = state.range(1) != 0;
     for (auto _ : state) {
+        // A new export, or one that replaces the last: putting a file in place of a
+        // 234 MB one costs the file system a flush and the old file's pages.
+        if (!replacing) {
+            state.PauseTiming();
+            std::error_code ignored;
+            fs::remove(g.ribFile, ignored);
+            state.ResumeTiming();
+        }
         const auto start = std::chrono::steady_clock::now();
         const ChildRun run = runHairrib(g, static_cast<int>(state.range(0)));
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -128,7 +138,12 @@ void BM_Hairrib(benchmark::State& state) {
     state.counters["rib_MB"] = double(fs::file_size(g.ribFile)) / (1 << 20);
     state.counters["floats"] = double(g.floatsWritten);
 }
-BENCHMARK(BM_Hairrib)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Hairrib)
+    ->ArgNames({"threads", "replacing"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The same float values, in the order the RIB carries them, through std::to_chars
 // into a reused memory buffer: no writer can format them faster.
