@@ -54,6 +54,22 @@ const char* stringValue(RtPointer value) {
     return text ? *text : nullptr;
 }
 
+// A search path as a renderer keeps it: each "&" between the ':'s stands for the path
+// it replaces, which is "@", the default, until one is set.
+std::string withPreviousPath(const std::string& path, const std::string& previous) {
+    std::string result;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string folder = path.substr(start, end - start);
+        if (start > 0) result += ':';
+        result += folder == "&" ? previous : folder;
+        start = end + 1;
+    }
+    return result;
+}
+
 void keepOption(OptionStore& store, std::string_view category, std::string_view name, ParameterType type,
                 ValueStorage storage, std::size_t n, RtPointer value) {
     OptionValue kept;
@@ -75,7 +91,13 @@ void keepOption(OptionStore& store, std::string_view category, std::string_view 
             break;
         }
     }
-    store.set(std::string(category) + ":" + std::string(name), std::move(kept));
+    const std::string key = std::string(category) + ":" + std::string(name);
+    if (category == "searchpath" && kept.strings.size() == 1) {
+        const OptionValue* previous = store.find(key);
+        kept.strings.front() =
+            withPreviousPath(kept.strings.front(), previous && !previous->strings.empty() ? previous->strings.front() : "@");
+    }
+    store.set(key, std::move(kept));
 }
 }  // namespace
 

@@ -5,9 +5,9 @@
 #include <system_error>
 #include <vector>
 
-#include "OptionStore.h"
 #include "Procedurals.h"
 #include "ReadSession.h"
+#include "SearchPath.h"
 #include "os/Platform.h"
 
 namespace ri::reader {
@@ -24,27 +24,12 @@ struct ProceduralLibrary {
     FreeFunc free;
 };
 
-// The procedural search path as a renderer reads it: Option "searchpath" "procedural",
-// folders separated by ':', where "@" stands for the default, the folder of this
-// renderer library. Without the option the default alone is searched.
+// The procedural search path; "@", and the path when none is set, stand for the folder
+// of this renderer library.
 std::vector<std::string> proceduralFolders() {
-    std::string path = "@";
-    if (const OptionStore* options = currentOptions())
-        if (const OptionValue* set = options->find("searchpath:procedural"))
-            if (!set->strings.empty()) path = set->strings.front();
-    std::vector<std::string> folders;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find(':', start);
-        if (end == std::string::npos) end = path.size();
-        std::string folder = path.substr(start, end - start);
-        if (folder == "@") folder = std::filesystem::path(os::modulePathOf(reinterpret_cast<const void*>(&dynamicLoad)))
-                                        .parent_path()
-                                        .string();
-        if (!folder.empty()) folders.push_back(std::move(folder));
-        start = end + 1;
-    }
-    return folders;
+    const std::string library =
+        std::filesystem::path(os::modulePathOf(reinterpret_cast<const void*>(&dynamicLoad))).parent_path().string();
+    return searchFolders("procedural", {library});
 }
 
 // The file a renderer would load for a procedural library's name: in each folder of the
@@ -56,18 +41,16 @@ std::string findLibrary(const std::string& name, std::string* why) {
         folders.emplace_back();
     else
         folders = proceduralFolders();
-    std::string searched;
     for (const std::string& folder : folders) {
         const std::filesystem::path base = folder.empty() ? std::filesystem::path(name) : std::filesystem::path(folder) / name;
         for (const std::string& candidate : {base.string(), base.string() + ".so"}) {
             std::error_code error;
             if (std::filesystem::is_regular_file(candidate, error)) return candidate;
         }
-        searched += (searched.empty() ? "" : ":") + folder;
     }
     *why = folders.size() == 1 && folders.front().empty()
                ? "cannot load it: no such file"
-               : "cannot load it: not found in the procedural search path \"" + searched + "\"";
+               : "cannot load it: not found in the procedural search path \"" + joinedFolders(folders) + "\"";
     return std::string();
 }
 

@@ -1,11 +1,14 @@
 #include "ReadSession.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <new>
 
 #include "ReadBudget.h"
 #include "RibHandles.h"
 #include "RibTokenizer.h"
+#include "SearchPath.h"
 
 namespace ri::reader {
 
@@ -128,14 +131,31 @@ std::uint64_t readArchiveFile(const char* path, const char* request, CommentCall
         reportReadProblem(std::string(request) + ": no file named");
         return 1;
     }
+    // A name that is not absolute is looked for in the archive search path, where "@",
+    // and the path when none is set, stand for the current folder.
+    std::string file = path;
+    if (path[0] != '/' && path[0] != '\0') {
+        const std::vector<std::string> folders = searchFolders("archive", {"."});
+        const auto found = std::find_if(folders.begin(), folders.end(), [&](const std::string& folder) {
+            std::error_code error;
+            return std::filesystem::exists(folder == "." ? file : folder + "/" + file, error);
+        });
+        if (found != folders.end()) {
+            if (*found != ".") file = *found + "/" + file;
+        } else if (folders != std::vector<std::string>{"."}) {
+            reportReadProblem(std::string(request) + ": cannot open \"" + path +
+                              "\": not found in the archive search path \"" + joinedFolders(folders) + "\"");
+            return 1;
+        }
+    }
     std::string why;
-    std::unique_ptr<ByteSource> source = openRegularFileSource(path, &why);
+    std::unique_ptr<ByteSource> source = openRegularFileSource(file.c_str(), &why);
     if (!source) {
-        reportReadProblem(std::string(request) + ": cannot open \"" + path + "\": " + why);
+        reportReadProblem(std::string(request) + ": cannot open \"" + file + "\": " + why);
         return 1;
     }
     ReadRequest read;
-    read.name = path;
+    read.name = file;
     read.onComment = onComment;
     return readNested(*source, read, nullptr);
 }

@@ -179,5 +179,38 @@ TEST_F(ProceduralExpansion, DynamicLoadFollowsTheProceduralSearchPath) {
     }
 }
 
+// Archives named without a full path, as scenes name them for the renderer to find,
+// are looked for in the archive search path; "&" keeps the path set before.
+TEST_F(ProceduralExpansion, ArchivesAreFoundThroughTheArchiveSearchPath) {
+    const std::string folder = path() + "_archives";
+    ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "/set'").c_str()), 0);
+    std::ofstream(folder + "/set/part.rib") << "Sphere 2 -2 2 360\n";
+    const std::string sphere = "Sphere 2 -2 2 360\n";
+    struct Case {
+        std::string options, name;
+        bool found;
+    } cases[] = {
+        {"Option \"searchpath\" \"archive\" [\"" + folder + "/set\"]\n", "part.rib", true},
+        {"Option \"searchpath\" \"archive\" [\"/nonexistent:" + folder + "\"]\n", "set/part.rib", true},
+        {"Option \"searchpath\" \"archive\" [\"" + folder + "/set\"]\nOption \"searchpath\" \"archive\" [\"/nonexistent:&\"]\n",
+         "part.rib", true},
+        {"Option \"searchpath\" \"archive\" [\"/nonexistent:@\"]\n", folder + "/set/part.rib", true},
+        {"Option \"searchpath\" \"archive\" [\"/nonexistent:" + folder + "\"]\n", "part.rib", false},
+    };
+    for (const Case& c : cases) {
+        const test::Written written =
+            replay(c.options + "ReadArchive \"" + c.name + "\"\nProcedural \"DelayedReadArchive\" [\"" + c.name + "\"]" + kBound);
+        EXPECT_EQ(written.body().find(sphere + sphere) != std::string::npos, c.found) << c.options << written.errors;
+        if (c.found)
+            EXPECT_EQ(written.errors, "") << c.options;
+        else
+            EXPECT_NE(written.errors.find("ReadArchive: cannot open \"part.rib\": not found in the archive search path "
+                                          "\"/nonexistent:" + folder + "\""),
+                      std::string::npos)
+                << written.errors;
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
 }  // namespace
 }  // namespace ri
