@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Report.h"
+#include "SearchPath.h"
 #include "UndeclaredParameters.h"
 #include "WriterThreads.h"
 
@@ -52,22 +53,6 @@ bool savesSizing(Block block) { return block == Block::Frame || block == Block::
 const char* stringValue(RtPointer value) {
     const auto* text = static_cast<const char* const*>(value);
     return text ? *text : nullptr;
-}
-
-// A search path as a renderer keeps it: each "&" between the ':'s stands for the path
-// it replaces, which is "@", the default, until one is set.
-std::string withPreviousPath(const std::string& path, const std::string& previous) {
-    std::string result;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find(':', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string folder = path.substr(start, end - start);
-        if (start > 0) result += ':';
-        result += folder == "&" ? previous : folder;
-        start = end + 1;
-    }
-    return result;
 }
 
 void keepOption(OptionStore& store, std::string_view category, std::string_view name, ParameterType type,

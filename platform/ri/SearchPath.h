@@ -1,0 +1,22 @@
+// Search paths as a renderer keeps and reads them (Option "searchpath"): folders
+// separated by ':', where "&" stands for the path set before and "@" for the
+// renderer's default folders.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ri {
+
+// The path to keep for a newly set `path`: each "&" replaced by `previous`, the path it
+// replaces ("@" until one is set).
+std::string withPreviousPath(const std::string& path, const std::string& previous);
+
+// The folders of Option "searchpath" `kind` of the stream being written, in order,
+// with "@" standing for `defaults`; without the option, `defaults` alone.
+std::vector<std::string> searchFolders(const char* kind, const std::vector<std::string>& defaults);
+
+// The folders joined with ':', for messages.
+std::string joinedFolders(const std::vector<std::string>& folders);
+
+}  // namespace ri
