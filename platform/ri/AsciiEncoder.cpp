@@ -106,11 +106,8 @@ void AsciiEncoder::reals(const RtFloat* values, std::size_t n) {
         // One reserve per block keeps the per-value work to formatting alone.
         const std::size_t block = n - i < kValuesPerReserve ? n - i : kValuesPerReserve;
         char* out = sink_.reserve(block * kMaxFloatText + kFloatScratch);
-        for (std::size_t end = i + block; i < end; ++i) {
-            if (i > 0) *out++ = ' ';
-            out = writeFloat(out, values[i], nonFinite_);
-        }
-        sink_.advance(out);
+        sink_.advance(writeFloats(out, values + i, block, i > 0, nonFinite_));
+        i += block;
     }
     sink_.put(']');
 }

@@ -19,12 +19,7 @@ constexpr std::size_t kMaxBlocksInFlight = 128;
 }  // namespace
 
 void ParallelFloatText::Block::run() noexcept {
-    char* out = text.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (first + i > 0) *out++ = ' ';
-        out = writeFloat(out, values[i], nonFinite);
-    }
-    length = static_cast<std::size_t>(out - text.data());
+    length = static_cast<std::size_t>(writeFloats(text.data(), values, count, first > 0, nonFinite) - text.data());
 }
 
 std::size_t ParallelFloatText::write(const RtFloat* values, std::size_t n, const Parallelism& parallelism,

@@ -4,6 +4,7 @@
 // request that caused them.
 #include <zlib.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -168,6 +169,29 @@ TEST_F(ParallelWriting, NonFiniteValuesAreCountedAsOneThreadCountsThem) {
     EXPECT_EQ(one.nonFinite, 6u);
     EXPECT_EQ(many.nonFinite, 6u);
     EXPECT_TRUE(many.bytes == one.bytes);
+}
+
+// Runs of equal values, as grooms have them (an opacity for three channels, constant
+// widths), over block edges: each value's text is still its own, zero and minus zero
+// stay apart, and every NaN is counted.
+TEST_F(ParallelWriting, RepeatedValuesAreWrittenAsEachOneAlone) {
+    std::vector<RtFloat> runs = values(20000, 9);
+    for (std::size_t i = 0; i + 3 <= runs.size(); i += 6) runs[i + 1] = runs[i + 2] = runs[i];
+    runs[10] = 0.0f, runs[11] = -0.0f, runs[12] = -0.0f, runs[13] = 0.0f;
+    for (std::size_t at : {std::size_t(100), std::size_t(101), std::size_t(102), std::size_t(4095), std::size_t(4096)})
+        runs[at] = std::numeric_limits<float>::quiet_NaN();
+    std::string expected = " [";
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        char text[32];
+        const RtFloat shown = std::isnan(runs[i]) ? 0.0f : runs[i];
+        expected.append(i > 0 ? " " : "").append(text, std::to_chars(text, text + sizeof text, shown).ptr);
+    }
+    expected += "]";
+    for (unsigned threads : {1u, 4u}) {
+        const Encoded encoded = encode(false, threads, Compression::None, {runs});
+        EXPECT_NE(encoded.bytes.find(expected), std::string::npos) << threads;
+        EXPECT_EQ(encoded.nonFinite, 5u) << threads;
+    }
 }
 
 TEST_F(ParallelWriting, GzipIsOneStreamWhateverTheThreads) {
