@@ -14,6 +14,7 @@
 #include "BridgeVariant.h"
 #include "reader/RibReader.h"
 #include "ri.h"
+#include "FileText.h"
 
 extern "C" IPrman* getIPrman();
 
@@ -21,12 +22,7 @@ namespace {
 
 RtToken tok(const char* text) { return const_cast<RtToken>(text); }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using test_support::readFile;
 
 // The stream inside a file, gzipped or not.
 std::string inflatedFile(const std::string& path) {

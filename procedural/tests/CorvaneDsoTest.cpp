@@ -11,17 +11,13 @@
 #include <vector>
 
 #include "HairFileWriter.h"
+#include "FileText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::readFile;
 
 struct ProbeRun {
     int status;

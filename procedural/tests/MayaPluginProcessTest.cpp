@@ -17,15 +17,11 @@
 #include "os/Platform.h"
 #include "reader/RibReader.h"
 #include "ri.h"
+#include "FileText.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::readFile;
 
 // Strands of every Curves request in an ASCII RIB text.
 size_t curvesIn(const std::string& rib) {

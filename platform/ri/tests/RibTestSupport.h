@@ -10,18 +10,14 @@
 #include <sstream>
 #include <string>
 
+#include "FileText.h"
 #include "ri.h"
 
 namespace ri::test {
 
 inline const std::string kHeader = "##RenderMan RIB\nversion 3.04\n";
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::readFile;
 
 struct Written {
     std::string file;    // everything in the file

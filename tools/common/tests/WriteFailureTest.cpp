@@ -15,16 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "FileText.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::readFile;
 
 struct ProgramRun {
     int status;

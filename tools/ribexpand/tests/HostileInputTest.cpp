@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "FileText.h"
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -36,12 +38,7 @@ constexpr bool kMemoryLimit = true;
 constexpr rlim_t kAddressSpace = rlim_t(1) << 30;
 constexpr double kTimeBound = 60;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::readFile;
 
 struct Outcome {
     bool finished = false;  // within the time bound

@@ -15,6 +15,7 @@
 
 #include "reader/ByteSource.h"
 #include "reader/RibTokenizer.h"
+#include "FileText.h"
 
 namespace {
 
@@ -60,12 +61,7 @@ WorldEnd
 FrameEnd
 )";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::readFile;
 
 // The requests, strings, numbers (as their 32-bit patterns) and comments of a RIB file
 // in any encoding, in order; brackets, spacing and the version line do not count.

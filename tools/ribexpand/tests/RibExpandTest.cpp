@@ -12,15 +12,11 @@
 #include "HairFileReader.h"
 #include "reader/ByteSource.h"
 #include "reader/RibTokenizer.h"
+#include "FileText.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::readFile;
 
 struct Curves {
     std::vector<int> vertexCounts;

@@ -1,4 +1,5 @@
 #include "ToolRun.h"
+#include "FileText.h"
 
 #include <sys/wait.h>
 
@@ -19,12 +20,6 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments, const std::string& workDir) {
     const std::string outFile = workDir + "/stdout.txt", errFile = workDir + "/stderr.txt";

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "FileText.h"
+
 namespace ribgenhost_test {
 
 struct ToolRun {
@@ -14,6 +16,6 @@ struct ToolRun {
 // `arguments` are passed as they are (each one quoted for the shell).
 ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments, const std::string& workDir);
 
-std::string readFile(const std::string& path);
+using test_support::readFile;
 
 }  // namespace ribgenhost_test
