@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "os/Platform.h"
+
 namespace os {
 
 namespace {
@@ -96,7 +98,7 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
             (void)ownerKept;
             fchmod(fd, existing.st_mode & 07777);
         }
-        close(fd);
+        newFile_ = fd;
         writePath_ = candidate;
         replacing_ = true;
         return true;
@@ -105,8 +107,16 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
     return false;
 }
 
+std::FILE* FileReplacement::openForWriting() {
+    if (newFile_ < 0) return openFile(writePath_.c_str(), "wb");
+    std::FILE* file = fdopen(newFile_, "wb");
+    if (file) newFile_ = -1;
+    return file;
+}
+
 bool FileReplacement::commit(std::string* why) {
     if (!replacing_) return true;
+    if (newFile_ >= 0) close(newFile_), newFile_ = -1;
     if (rename(writePath_.c_str(), target_.c_str()) != 0) {
         if (why) *why = "cannot put the new file in place of \"" + target_ + "\": " + std::strerror(errno);
         discard();
@@ -117,6 +127,8 @@ bool FileReplacement::commit(std::string* why) {
 }
 
 void FileReplacement::discard() {
+    if (newFile_ >= 0) close(newFile_);
+    newFile_ = -1;
     if (replacing_) unlink(writePath_.c_str());
     replacing_ = false;
 }

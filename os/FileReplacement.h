@@ -8,6 +8,7 @@
 // open file (/dev/stdout, /proc/self/fd/N) is written where it is.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace os {
@@ -29,6 +30,12 @@ class FileReplacement {
     // in place.
     const std::string& writePath() const { return writePath_; }
 
+    // Opens writePath() for binary writing, or null with errno set. The new file is the
+    // one begin() created, taken over as it is: opening it again to truncate it would
+    // make the file system flush the whole file to disk when it is closed (ext4 treats
+    // a file truncated to nothing as one being rewritten in place).
+    std::FILE* openForWriting();
+
     // Once the writer has closed writePath() without error: renames the new file onto the
     // target. False, with the reason, when the rename fails (the new file is removed).
     bool commit(std::string* why);
@@ -41,6 +48,7 @@ class FileReplacement {
     std::string target_;     // where the finished file goes, links followed
     std::string writePath_;  // what the writer opens
     bool replacing_ = false;  // writePath_ is a new file of ours that commit() renames
+    int newFile_ = -1;        // begin()'s opening of the new file, until openForWriting()
 };
 
 }  // namespace os

@@ -7,7 +7,6 @@
 #include "HairFileLayout.h"
 #include "LittleEndian.h"
 #include "os/FileReplacement.h"
-#include "os/Platform.h"
 
 namespace hair {
 
@@ -70,7 +69,7 @@ bool writeHairFile(const char* path, const HairData& hair, std::string& error) {
     if (!error.empty()) return false;
     os::FileReplacement replacement;
     if (!replacement.begin(path, &error)) return false;
-    std::unique_ptr<std::FILE, FileCloser> file(os::openFile(replacement.writePath().c_str(), "wb"));
+    std::unique_ptr<std::FILE, FileCloser> file(replacement.openForWriting());
     if (!file) {
         error = std::string("cannot create ") + path;
         return false;

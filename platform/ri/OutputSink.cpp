@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "os/Platform.h"
 
 namespace ri {
 
@@ -16,7 +15,7 @@ std::unique_ptr<OutputSink> OutputSink::open(const char* name, std::string* why)
         return std::unique_ptr<OutputSink>(new OutputSink(stdout, false, "standard output"));
     std::unique_ptr<OutputSink> sink(new OutputSink(nullptr, true, name));
     if (!sink->replacement_.begin(name, why)) return nullptr;
-    sink->file_ = os::openFile(sink->replacement_.writePath().c_str(), "wb");
+    sink->file_ = sink->replacement_.openForWriting();
     if (!sink->file_) {
         if (why) *why = std::string("cannot open \"") + name + "\" for writing: " + std::strerror(errno);
         return nullptr;  // the sink's end removes the file made beside the name
