@@ -99,6 +99,7 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
             fchmod(fd, existing.st_mode & 07777);
         }
         newFile_ = fd;
+        existed_ = exists;
         writePath_ = candidate;
         replacing_ = true;
         return true;

@@ -36,6 +36,11 @@ class FileReplacement {
     // a file truncated to nothing as one being rewritten in place).
     std::FILE* openForWriting();
 
+    // Whether the new file will be renamed over an existing one. The file system then
+    // writes the new file out before the rename returns, so a writer does well to start
+    // that early (startWriteOut).
+    bool replacesExistingFile() const { return replacing_ && existed_; }
+
     // Once the writer has closed writePath() without error: renames the new file onto the
     // target. False, with the reason, when the rename fails (the new file is removed).
     bool commit(std::string* why);
@@ -48,6 +53,7 @@ class FileReplacement {
     std::string target_;     // where the finished file goes, links followed
     std::string writePath_;  // what the writer opens
     bool replacing_ = false;  // writePath_ is a new file of ours that commit() renames
+    bool existed_ = false;    // the target was a file before
     int newFile_ = -1;        // begin()'s opening of the new file, until openForWriting()
 };
 

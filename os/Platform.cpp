@@ -9,6 +9,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sched.h>
@@ -151,6 +152,15 @@ std::string modulePathOf(const void* addressInside) {
     if (!mapped.empty()) return mapped;
     char resolved[PATH_MAX];
     return realpath(info.dli_fname, resolved) != nullptr ? std::string(resolved) : std::string(info.dli_fname);
+#endif
+}
+
+void startWriteOut(std::FILE* file, std::uint64_t from, std::uint64_t to) {
+#if defined(__linux__)
+    if (file && to > from)
+        sync_file_range(fileno(file), static_cast<off_t>(from), static_cast<off_t>(to - from), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)file, (void)from, (void)to;
 #endif
 }
 

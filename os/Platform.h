@@ -1,9 +1,10 @@
 // What differs between operating systems, in one place: exporting a plain C name,
 // loading a library by file name, finding the file of the running library,
-// opening a file that programs started from here do not inherit, and how many cores
-// a process may run on.
+// opening a file that programs started from here do not inherit, starting a file's
+// write-out, and how many cores a process may run on.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -42,6 +43,10 @@ std::string modulePathOf(const void* addressInside);
 // std::fopen, with the file closed in any program this process starts: a helper
 // program must not see (or write into) the files being written.
 std::FILE* openFile(const char* path, const char* mode);
+
+// Asks the system to start writing bytes [from, to) of an open file to disk and returns
+// without waiting for it; where the system offers no such request it does nothing.
+void startWriteOut(std::FILE* file, std::uint64_t from, std::uint64_t to);
 
 // The cores this process may run on (at least 1): a farm's scheduler often grants a
 // job fewer cores than the machine has.

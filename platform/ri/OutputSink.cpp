@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "os/Platform.h"
 
 namespace ri {
 
 namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::uint64_t kWriteOutStep = 16 << 20;  // bytes between requests to write out
 }
 
 std::unique_ptr<OutputSink> OutputSink::open(const char* name, std::string* why) {
@@ -102,7 +104,18 @@ GzipBlockWriter& OutputSink::gzip() {
 
 void OutputSink::writeFile(const char* data, std::size_t n) {
     if (failed_ || n == 0) return;
-    if (std::fwrite(data, 1, n, file_) != n) fail(std::strerror(errno), errno);
+    if (std::fwrite(data, 1, n, file_) != n) {
+        fail(std::strerror(errno), errno);
+        return;
+    }
+    fileBytes_ += n;
+    // Renaming onto an existing file makes the file system write the whole new file out
+    // first (so that a crash cannot leave it empty), and the rename waits for that;
+    // started as the bytes come, the writing overlaps the formatting of the rest.
+    if (replacement_.replacesExistingFile() && fileBytes_ - writtenOut_ >= kWriteOutStep) {
+        os::startWriteOut(file_, writtenOut_, fileBytes_);
+        writtenOut_ = fileBytes_;
+    }
 }
 
 bool OutputSink::close(std::string* why) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -80,6 +81,8 @@ class OutputSink {
     char* pos_;
     char* end_;
     std::size_t delivered_ = 0;
+    std::uint64_t fileBytes_ = 0;   // handed to the file
+    std::uint64_t writtenOut_ = 0;  // of which the system was asked to write out
     Compression compression_ = Compression::None;
     Parallelism parallelism_;
     std::unique_ptr<GzipBlockWriter> gzip_;
