@@ -10,30 +10,38 @@ namespace {
 struct Box {
     float lo[3] = {INFINITY, INFINITY, INFINITY};
     float hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    void add(const float* p) {
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], p[a]);
-            hi[a] = std::max(hi[a], p[a]);
-        }
-    }
 };
 
+// By value, so that the compiler picks the processor's minimum and maximum instructions
+// instead of a compare and a branch that random data mispredicts.
+float smaller(float a, float b) { return b < a ? b : a; }
+float larger(float a, float b) { return a < b ? b : a; }
+
 // Adds the bezier control points of every catmull-rom segment of a strand, with the
-// end points doubled as the curve is emitted. The curve lies in their hull.
+// end points doubled as the curve is emitted. The curve lies in their hull. The running
+// bounds are kept in locals: in the box they could share memory with the points, as
+// far as the compiler knows, and every step would wait for the one before to be stored.
 void addStrand(Box& box, const float* points, uint64_t count) {
     auto at = [&](int64_t i) { return points + 3 * std::clamp<int64_t>(i, 0, int64_t(count) - 1); };
-    box.add(at(0));
-    for (int64_t j = 0; j + 1 < int64_t(count); ++j) {
-        const float *p0 = at(j - 1), *p1 = at(j), *p2 = at(j + 1), *p3 = at(j + 2);
-        float b1[3], b2[3];
-        for (int a = 0; a < 3; ++a) {
-            b1[a] = p1[a] + (p2[a] - p0[a]) / 6.0f;
-            b2[a] = p2[a] - (p3[a] - p1[a]) / 6.0f;
-        }
-        box.add(b1);
-        box.add(b2);
-        box.add(p2);
+    float lo[3], hi[3];
+    // A segment's outgoing tangent, (p3 - p1) / 6, is the next segment's incoming one.
+    float incoming[3];
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = smaller(box.lo[a], points[a]), hi[a] = larger(box.hi[a], points[a]);
+        incoming[a] = (at(1)[a] - at(-1)[a]) / 6.0f;
     }
+    for (int64_t j = 0; j + 1 < int64_t(count); ++j) {
+        const float *p1 = at(j), *p2 = at(j + 1), *p3 = at(j + 2);
+        for (int a = 0; a < 3; ++a) {
+            const float outgoing = (p3[a] - p1[a]) / 6.0f;
+            const float b1 = p1[a] + incoming[a];
+            const float b2 = p2[a] - outgoing;
+            incoming[a] = outgoing;
+            lo[a] = smaller(lo[a], smaller(smaller(b1, b2), p2[a]));
+            hi[a] = larger(hi[a], larger(larger(b1, b2), p2[a]));
+        }
+    }
+    for (int a = 0; a < 3; ++a) box.lo[a] = lo[a], box.hi[a] = hi[a];
 }
 
 }  // namespace

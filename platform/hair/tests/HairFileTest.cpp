@@ -74,13 +74,19 @@ TEST_F(HairFileTest, ArraysOfAProductionGroomReadBackToTheirLastValue) {
     EXPECT_EQ(copied.points.back(), 1.0f);
     EXPECT_EQ(copied.points[copied.points.size() - 2], written.points.back());
 
-    // The last point coordinate is infinite: checked however far into the array it is.
-    std::vector<unsigned char> bytes = bytesOf(written);
-    const std::size_t last = kHeaderSize + written.segments.size() * 2 + written.points.size() * 4 - 4;
-    const float infinite = INFINITY;
-    std::memcpy(&bytes[last], &infinite, 4);
-    EXPECT_FALSE(readHairBytes(bytes.data(), bytes.size(), read, error));
-    EXPECT_NE(error.find("point coordinate is not finite"), std::string::npos) << error;
+    // An infinite coordinate is found wherever it is, in a file or in memory.
+    const std::vector<unsigned char> bytes = bytesOf(written);
+    const std::size_t points = kHeaderSize + written.segments.size() * 2;
+    for (const std::size_t at : {points, points + written.points.size() * 2, points + written.points.size() * 4 - 4}) {
+        std::vector<unsigned char> damaged = bytes;
+        const float infinite = INFINITY;
+        std::memcpy(&damaged[at], &infinite, 4);
+        EXPECT_FALSE(readHairBytes(damaged.data(), damaged.size(), read, error)) << at;
+        EXPECT_NE(error.find("point coordinate is not finite"), std::string::npos) << error;
+        EXPECT_FALSE(readHairFile(writeBytes(damaged).c_str(), read, error)) << at;
+        EXPECT_NE(error.find("point coordinate is not finite"), std::string::npos) << error;
+        EXPECT_TRUE(read.points.empty());
+    }
 }
 
 TEST_F(HairFileTest, WrittenLayoutIsLittleEndianAtTheDocumentedOffsets) {
