@@ -157,6 +157,21 @@ TEST_F(ParallelWriting, ArraysHaveTheBytesOneThreadWrites) {
     }
 }
 
+// A file that replaces another is written out to disk as it grows; the bytes are the
+// same.
+TEST_F(ParallelWriting, AFileThatReplacesAnotherHasTheBytesOneThreadWrites) {
+    const std::vector<std::vector<RtFloat>> big{values(2600000, 9)};
+    const Encoded one = encode(false, 1, Compression::None, big);
+    ASSERT_GT(one.bytes.size(), std::size_t(32) << 20) << "several steps of writing out";
+    for (unsigned threads : {1u, 2u}) {
+        std::FILE* earlier = std::fopen(path().c_str(), "wb");
+        ASSERT_TRUE(earlier);
+        std::fputs("an earlier file", earlier);
+        std::fclose(earlier);
+        EXPECT_TRUE(encode(false, threads, Compression::None, big).bytes == one.bytes) << threads << " threads";
+    }
+}
+
 TEST_F(ParallelWriting, NonFiniteValuesAreCountedAsOneThreadCountsThem) {
     auto all = arrays();
     auto& large = all.back();
