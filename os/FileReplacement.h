@@ -38,7 +38,7 @@ class FileReplacement {
 
     // Whether the new file will be renamed over an existing one. The file system then
     // writes the new file out before the rename returns, so a writer does well to start
-    // that early (startWriteOut).
+    // that early (os::startWriteOut).
     bool replacesExistingFile() const { return replacing_ && existed_; }
 
     // Once the writer has closed writePath() without error: renames the new file onto the
