@@ -6,9 +6,7 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "BridgeVariant.h"
