@@ -1,11 +1,15 @@
 #include "os/Platform.h"
 
+#include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #if defined(_WIN32)
+#include <io.h>
 #include <windows.h>
 #else
 #include <dlfcn.h>
@@ -13,6 +17,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sched.h>
+#include <unistd.h>
 #endif
 
 namespace os {
@@ -155,6 +160,32 @@ std::string modulePathOf(const void* addressInside) {
 #endif
 }
 
+bool readAt(std::FILE* file, void* destination, std::size_t count, std::uint64_t offset) {
+    if (file == nullptr) return false;
+    char* at = static_cast<char*>(destination);
+#if defined(_WIN32)
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    while (count > 0) {
+        OVERLAPPED position{};
+        position.Offset = static_cast<DWORD>(offset);
+        position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD got = 0;
+        const DWORD asked = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
+        if (!ReadFile(handle, at, asked, &got, &position) || got == 0) return false;
+        at += got, offset += got, count -= got;
+    }
+#else
+    while (count > 0) {
+        if (offset > std::uint64_t(INT64_MAX)) return false;
+        const ssize_t got = pread(fileno(file), at, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got, offset += std::uint64_t(got), count -= std::size_t(got);
+    }
+#endif
+    return true;
+}
+
 void startWriteOut(std::FILE* file, std::uint64_t from, std::uint64_t to) {
 #if defined(__linux__)
     if (file && to > from)
@@ -174,6 +205,20 @@ unsigned usableCores() {
 #endif
     const unsigned n = std::thread::hardware_concurrency();
     return n > 0 ? n : 1;
+}
+
+unsigned threadsAllowed(const char* variable, std::string* problem) {
+    const unsigned cores = usableCores();
+    const char* text = variable ? std::getenv(variable) : nullptr;
+    if (!text || !*text) return cores;
+    unsigned cap = 0;
+    const char* end = text + std::strlen(text);
+    const auto [last, error] = std::from_chars(text, end, cap);
+    if (error != std::errc() || last != end || cap == 0) {
+        if (problem) *problem = std::string(variable) + "=\"" + text + "\" is not a positive whole number; ignored";
+        return cores;
+    }
+    return cap < cores ? cap : cores;
 }
 
 std::FILE* openFile(const char* path, const char* mode) {

@@ -1,7 +1,7 @@
 // What differs between operating systems, in one place: exporting a plain C name,
 // loading a library by file name, finding the file of the running library,
-// opening a file that programs started from here do not inherit, starting a file's
-// write-out, and how many cores a process may run on.
+// opening a file that programs started from here do not inherit, reading a file at an
+// offset, starting a file's write-out, and how many cores a process may run on.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,10 @@ std::string modulePathOf(const void* addressInside);
 // program must not see (or write into) the files being written.
 std::FILE* openFile(const char* path, const char* mode);
 
+// Reads exactly `count` bytes at `offset` of an open file without moving its position,
+// so that several threads may read one file at once. False on an error or the end.
+bool readAt(std::FILE* file, void* destination, std::size_t count, std::uint64_t offset);
+
 // Asks the system to start writing bytes [from, to) of an open file to disk and returns
 // without waiting for it; where the system offers no such request it does nothing.
 void startWriteOut(std::FILE* file, std::uint64_t from, std::uint64_t to);
@@ -51,5 +55,9 @@ void startWriteOut(std::FILE* file, std::uint64_t from, std::uint64_t to);
 // The cores this process may run on (at least 1): a farm's scheduler often grants a
 // job fewer cores than the machine has.
 unsigned usableCores();
+
+// The threads a job may use: the usable cores, capped by the environment variable
+// `variable` when it holds a positive whole number. In `problem`, why it was ignored.
+unsigned threadsAllowed(const char* variable, std::string* problem);
 
 }  // namespace os

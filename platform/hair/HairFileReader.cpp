@@ -1,11 +1,15 @@
 #include "HairFileReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "HairFileLayout.h"
 #include "LittleEndian.h"
@@ -15,13 +19,13 @@ namespace hair {
 
 namespace {
 
-// Where the bytes of a HAIR file come from: the file itself, or memory. Both are read
-// in order, in exact amounts, by the same checks.
+// Where the bytes of a HAIR file come from: the file itself, or memory. Bytes are read
+// by their offset, so that several threads can fill a groom's arrays at once.
 class HairBytes {
   public:
     virtual ~HairBytes() = default;
-    // All `count` bytes into `destination`, or false.
-    virtual bool read(void* destination, size_t count) = 0;
+    // All `count` bytes at `offset` into `destination`, or false.
+    virtual bool readAt(void* destination, size_t count, uint64_t offset) const = 0;
 };
 
 class FileBytes : public HairBytes {
@@ -30,7 +34,9 @@ class FileBytes : public HairBytes {
     ~FileBytes() override { std::fclose(file_); }
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
-    bool read(void* destination, size_t count) override { return std::fread(destination, 1, count, file_) == count; }
+    bool readAt(void* destination, size_t count, uint64_t offset) const override {
+        return os::readAt(file_, destination, count, offset);
+    }
 
   private:
     std::FILE* file_;
@@ -39,17 +45,15 @@ class FileBytes : public HairBytes {
 class MemoryBytes : public HairBytes {
   public:
     MemoryBytes(const void* data, size_t size) : data_(static_cast<const unsigned char*>(data)), size_(size) {}
-    bool read(void* destination, size_t count) override {
-        if (count > size_ - position_) return false;
-        if (count > 0) std::memcpy(destination, data_ + position_, count);
-        position_ += count;
+    bool readAt(void* destination, size_t count, uint64_t offset) const override {
+        if (offset > size_ || count > size_ - offset) return false;
+        if (count > 0) std::memcpy(destination, data_ + offset, count);
         return true;
     }
 
   private:
     const unsigned char* data_;
     size_t size_;
-    size_t position_ = 0;
 };
 
 // The longest strand a curve can carry: its vertex count, with both ends doubled,
@@ -74,20 +78,82 @@ bool allFinite(const float* values, size_t count) {
     return notFinite == 0;
 }
 
-// Reads an array block by block and checks each block's floats while they are still
-// in cache: checking tens of megabytes afterwards would cost a second pass over memory.
+// One array of the file: where its bytes start and the memory they fill.
+struct ArrayInFile {
+    void* data;
+    size_t elementSize;
+    bool isFloat;
+    uint64_t count;
+    uint64_t offset;
+    const char* name;
+};
+
 template <typename T>
-bool readArray(HairBytes& in, HairArray<T>& array, uint64_t count, const char* name, std::string& error) {
+ArrayInFile sizeArray(HairArray<T>& array, uint64_t count, uint64_t offset, const char* name) {
+    array.resize(count);  // left uninitialised: the file fills it
+    return {array.data(), sizeof(T), std::is_floating_point_v<T>, count, offset, name};
+}
+
+// Elements [from, to) of an array, block by block, each block's floats checked while
+// they are still in cache: checking tens of megabytes afterwards would cost a second
+// pass over memory.
+bool readElements(const HairBytes& in, const ArrayInFile& array, uint64_t from, uint64_t to, std::string& error) {
     constexpr uint64_t kBlock = 1 << 13;
-    array.resize(count);
-    for (uint64_t at = 0; at < count; at += kBlock) {
-        const uint64_t n = std::min(kBlock, count - at);
-        if (!in.read(array.data() + at, sizeof(T) * n))
-            return fail(error, std::string("truncated ") + name + " array");
-        swapToHostOrder(array.data() + at, n, sizeof(T));
-        if constexpr (std::is_floating_point_v<T>)
-            if (!allFinite(array.data() + at, n)) return fail(error, std::string("a ") + name + " is not finite");
+    for (uint64_t at = from; at < to; at += kBlock) {
+        const uint64_t n = std::min(kBlock, to - at);
+        void* const block = static_cast<unsigned char*>(array.data) + at * array.elementSize;
+        if (!in.readAt(block, array.elementSize * n, array.offset + at * array.elementSize))
+            return fail(error, std::string("truncated ") + array.name + " array");
+        swapToHostOrder(block, n, array.elementSize);
+        if (array.isFloat && !allFinite(static_cast<const float*>(block), n))
+            return fail(error, std::string("a ") + array.name + " is not finite");
     }
+    return true;
+}
+
+// A run of one array's elements, the unit of work when arrays are read on several threads.
+struct Slice {
+    const ArrayInFile* array;
+    uint64_t from, to;
+};
+
+// Reads the arrays, split into slices of a few megabytes that the threads take in
+// file order. A large groom's read is mostly the system filling fresh memory, which
+// several cores do faster than one. The error reported is the first in the file, as
+// reading it from start to end would find.
+bool readArrays(const HairBytes& in, const std::vector<ArrayInFile>& arrays, std::string& error) {
+    constexpr uint64_t kSliceBytes = uint64_t(4) << 20;
+    std::vector<Slice> slices;
+    for (const ArrayInFile& array : arrays) {
+        const uint64_t step = kSliceBytes / array.elementSize;
+        for (uint64_t from = 0; from < array.count; from += step)
+            slices.push_back({&array, from, std::min(array.count, from + step)});
+    }
+    // The same cap as the RIB writer's threads: one setting holds a job to its share.
+    const size_t threads = std::min<size_t>(os::threadsAllowed("RI_THREADS", nullptr), slices.size());
+
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> firstFailed{slices.size()};
+    std::vector<std::string> errors(slices.size());
+    auto work = [&] {
+        for (size_t i = next++; i < slices.size() && i < firstFailed.load(); i = next++) {
+            if (readElements(in, *slices[i].array, slices[i].from, slices[i].to, errors[i])) continue;
+            size_t failed = firstFailed.load();
+            while (i < failed && !firstFailed.compare_exchange_weak(failed, i)) {
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no thread to spare: the calling thread reads the rest
+        }
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    if (firstFailed.load() < slices.size()) return fail(error, errors[firstFailed.load()]);
     return true;
 }
 
@@ -131,9 +197,9 @@ void parseHeader(const unsigned char* header, HairData& hair) {
 
 // Every count is checked against the others and against `fileSize`, the number of
 // bytes `in` holds, before anything is allocated.
-bool readValidated(HairBytes& in, uint64_t fileSize, HairData& hair, std::string& error) {
+bool readValidated(const HairBytes& in, uint64_t fileSize, HairData& hair, std::string& error) {
     unsigned char header[kHeaderSize];
-    if (fileSize < kHeaderSize || !in.read(header, kHeaderSize))
+    if (fileSize < kHeaderSize || !in.readAt(header, kHeaderSize, 0))
         return fail(error, "shorter than the 128-byte header");
     if (std::memcmp(header + kSignatureOffset, kSignature, sizeof kSignature) != 0)
         return fail(error, "no HAIR signature");
@@ -149,16 +215,26 @@ bool readValidated(HairBytes& in, uint64_t fileSize, HairData& hair, std::string
                                std::to_string(expected));
 
     const uint64_t points = hair.pointCount;
-    if (hair.has(kSegmentsArray) && !readArray(in, hair.segments, hair.strandCount, "segments", error))
-        return false;
+    uint64_t offset = kHeaderSize;
+    if (hair.has(kSegmentsArray)) {
+        const ArrayInFile segments = sizeArray(hair.segments, hair.strandCount, offset, "segments");
+        if (!readElements(in, segments, 0, segments.count, error)) return false;
+        offset += segments.count * sizeof(uint16_t);
+    }
     if (!strandsAddUp(hair, error) || !defaultsAreFinite(hair, error)) return false;
-    return readArray(in, hair.points, points * 3, "point coordinate", error) &&
-           (!hair.has(kThicknessArray) || readArray(in, hair.thickness, points, "thickness", error)) &&
-           (!hair.has(kTransparencyArray) || readArray(in, hair.transparency, points, "transparency", error)) &&
-           (!hair.has(kColorArray) || readArray(in, hair.color, points * 3, "colour", error));
+    std::vector<ArrayInFile> arrays;
+    const auto add = [&](HairArray<float>& array, uint64_t count, const char* name) {
+        arrays.push_back(sizeArray(array, count, offset, name));
+        offset += count * sizeof(float);
+    };
+    add(hair.points, points * 3, "point coordinate");
+    if (hair.has(kThicknessArray)) add(hair.thickness, points, "thickness");
+    if (hair.has(kTransparencyArray)) add(hair.transparency, points, "transparency");
+    if (hair.has(kColorArray)) add(hair.color, points * 3, "colour");
+    return readArrays(in, arrays, error);
 }
 
-bool readAll(HairBytes& in, uint64_t size, HairData& out, std::string& error) {
+bool readAll(const HairBytes& in, uint64_t size, HairData& out, std::string& error) {
     HairData hair;
     if (!readValidated(in, size, hair, error)) {
         out = HairData();

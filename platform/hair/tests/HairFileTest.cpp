@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -87,6 +88,46 @@ TEST_F(HairFileTest, ArraysOfAProductionGroomReadBackToTheirLastValue) {
         EXPECT_NE(error.find("point coordinate is not finite"), std::string::npos) << error;
         EXPECT_TRUE(read.points.empty());
     }
+}
+
+// A large groom's arrays are read in slices on several threads, which finish in any
+// order: the fault reported is still the first one in the file, and a file read on one
+// thread (RI_THREADS=1) reads back the same.
+TEST_F(HairFileTest, TheFirstFaultInTheFileIsReportedHoweverManyThreadsRead) {
+    const HairData written = makeGroom(std::vector<uint32_t>(60000, 25), kAllHairArrays);
+    const std::vector<unsigned char> bytes = bytesOf(written);
+    const std::size_t points = kHeaderSize + written.segments.size() * 2;
+    const std::size_t colors = bytes.size() - written.color.size() * 4;
+    const char* before = std::getenv("RI_THREADS");
+    const std::string saved = before ? before : "";
+    for (const char* threads : {"1", "2", "8"}) {
+        ::setenv("RI_THREADS", threads, 1);
+        HairData read;
+        std::string error;
+        ASSERT_TRUE(readHairFile(writeBytes(bytes).c_str(), read, error)) << threads << ": " << error;
+        EXPECT_EQ(read.points, written.points) << threads;
+        EXPECT_EQ(read.color, written.color) << threads;
+
+        // A NaN in the first slice of the colours and an infinity at the end of the
+        // coordinates, which a thread may well reach later.
+        std::vector<unsigned char> damaged = bytes;
+        const float infinite = INFINITY, nan = NAN;
+        std::memcpy(&damaged[points + written.points.size() * 4 - 4], &infinite, 4);
+        std::memcpy(&damaged[colors + 8], &nan, 4);
+        EXPECT_FALSE(readHairFile(writeBytes(damaged).c_str(), read, error)) << threads;
+        EXPECT_EQ(error, "a point coordinate is not finite") << threads;
+        EXPECT_FALSE(readHairBytes(damaged.data(), damaged.size(), read, error)) << threads;
+        EXPECT_EQ(error, "a point coordinate is not finite") << threads;
+        EXPECT_TRUE(read.points.empty() && read.color.empty()) << threads;
+
+        std::memcpy(&damaged[points + written.points.size() * 4 - 4], &written.points.back(), 4);
+        EXPECT_FALSE(readHairFile(writeBytes(damaged).c_str(), read, error)) << threads;
+        EXPECT_EQ(error, "a colour is not finite") << threads;
+    }
+    if (before)
+        ::setenv("RI_THREADS", saved.c_str(), 1);
+    else
+        ::unsetenv("RI_THREADS");
 }
 
 TEST_F(HairFileTest, WrittenLayoutIsLittleEndianAtTheDocumentedOffsets) {
