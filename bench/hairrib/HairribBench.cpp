@@ -1,6 +1,7 @@
 // hairrib on a groom of 100,000 strands of 25 points, as a child process: wall time,
 // nanoseconds per float value written and peak memory, beside the floor of
-// formatting the same floats with std::to_chars into memory on one thread. The
+// formatting the same floats with std::to_chars into memory on one thread, and beside
+// what writing and renaming the same bytes costs the file system on its own. The
 // arguments of BM_Hairrib: the threads the writer may use (RI_THREADS), and whether
 // each run replaces the RIB file of the one before or writes a new one.
 #include <benchmark/benchmark.h>
@@ -183,6 +184,58 @@ void BM_ToCharsFloor(benchmark::State& state) {
     state.counters["cpu_ns_per_float"] = nsPerFloat(cpu, g, state);
 }
 BENCHMARK(BM_ToCharsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// What the file system alone costs for the same output: the bytes of hairrib's RIB,
+// already in memory, written beside the name and renamed onto it, replacing the
+// file of the run before or as a new file, as hairrib puts its output in place.
+void BM_FileSystemFloor(benchmark::State& state) {
+    const Groom& g = groom();
+    if (!fs::exists(g.ribFile) && runHairrib(g, 1).status != 0) {
+        state.SkipWithError("hairrib failed (is IPrman.so beside it?)");
+        return;
+    }
+    std::vector<char> rib(fs::file_size(g.ribFile));
+    std::FILE* in = std::fopen(g.ribFile.c_str(), "rb");
+    const bool read = in && std::fread(rib.data(), 1, rib.size(), in) == rib.size();
+    if (in) std::fclose(in);
+    if (!read) {
+        state.SkipWithError("cannot read the RIB file");
+        return;
+    }
+    const fs::path target = g.folder / "floor.rib", aside = g.folder / ".floor.rib.tmp";
+    const bool replacing = state.range(0) != 0;
+    double wall = 0;
+    for (auto _ : state) {
+        if (!replacing) {
+            state.PauseTiming();
+            std::error_code ignored;
+            fs::remove(target, ignored);
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool written = fd >= 0;
+        for (std::size_t at = 0; written && at < rib.size();) {
+            const ssize_t n = ::write(fd, rib.data() + at, std::min<std::size_t>(rib.size() - at, 1 << 20));
+            written = n > 0;
+            at += written ? std::size_t(n) : 0;
+        }
+        written = fd >= 0 && ::close(fd) == 0 && written && ::rename(aside.c_str(), target.c_str()) == 0;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!written) {
+            state.SkipWithError("cannot write the floor's file");
+            return;
+        }
+    }
+    state.counters["wall_ns_per_float"] = nsPerFloat(wall, g, state);
+}
+BENCHMARK(BM_FileSystemFloor)
+    ->ArgNames({"replacing"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 
