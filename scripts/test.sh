@@ -22,14 +22,15 @@ cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs" --timeout 900 --repeat until-pass:2
 
-# The writer's thread pool and what runs on it, under the thread sanitizer: only that
-# test program is built, which keeps this to a few minutes.
+# The writer's thread pool and what runs on it, and the hair file's reading on several
+# threads, under the thread sanitizer: only those test programs are built, which keeps
+# this to a few minutes.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAIR_BUILD_BENCHMARKS=OFF -DHAIR_BUILD_32BIT=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
-cmake --build build-tsan -j"$jobs" --target ri_parallel_tests
+cmake --build build-tsan -j"$jobs" --target ri_parallel_tests hair_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j"$jobs" --timeout 300 \
-  -R '^(ThreadPool|ParallelWriting)\.'
+  -R '^(ThreadPool|ParallelWriting|HairFileTest)\.'
 
 # The RIB reader and the HAIR loader under libFuzzer, for a bounded time each.
 bash fuzz/run.sh
