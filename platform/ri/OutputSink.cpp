@@ -1,5 +1,6 @@
 #include "OutputSink.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -36,6 +37,7 @@ OutputSink::OutputSink(std::FILE* file, bool ownsFile, std::string name)
 }
 
 OutputSink::~OutputSink() {
+    dropDeferred();
     if (closed_) return;
     if (file_ && ownsFile_) std::fclose(file_);
     replacement_.discard();
@@ -49,6 +51,7 @@ void OutputSink::fail(const char* why, int error) {
 }
 
 void OutputSink::write(const void* data, std::size_t n) {
+    if (n == 0) return;
     const char* bytes = static_cast<const char*>(data);
     if (n >= buffer_.size()) {
         flushBuffer();
@@ -57,6 +60,50 @@ void OutputSink::write(const void* data, std::size_t n) {
     }
     std::memcpy(reserve(n), bytes, n);
     pos_ += n;
+}
+
+void OutputSink::defer(DeferredText& text, ThreadPool& pool) {
+    text.pool_ = &pool;
+    pool.submit(text);
+    holes_.push_back({static_cast<std::size_t>(pos_ - buffer_.data()), &text});
+}
+
+void OutputSink::replayDeferred(std::size_t count) {
+    count = std::min(count, holes_.size());
+    if (count == 0) return;
+    // What follows the first hole is taken out and written again behind the texts, as
+    // if each had been written in its place: the file gets the bytes of a writer that
+    // never deferred.
+    const std::vector<Hole> holes = std::move(holes_);
+    holes_.clear();
+    const std::size_t from = holes.front().at;
+    const std::vector<char> rest(buffer_.data() + from, pos_);
+    pos_ = buffer_.data() + from;
+    std::size_t written = from;  // offset in the old buffer up to which `rest` is written
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        const Hole& hole = holes[i];
+        write(rest.data() + (written - from), hole.at - written);
+        written = hole.at;
+        DeferredText& text = *hole.text;
+        if (i < count) {
+            text.pool_->wait(text);
+            text.pool_ = nullptr;
+            write(text.text_, text.length_);
+        } else {
+            // Writing may have delivered the buffer (with the holes before), so the
+            // place is taken again.
+            holes_.push_back({static_cast<std::size_t>(pos_ - buffer_.data()), &text});
+        }
+    }
+    write(rest.data() + (written - from), rest.size() - (written - from));
+}
+
+void OutputSink::dropDeferred() {
+    for (const Hole& hole : holes_) {
+        hole.text->pool_->wait(*hole.text);
+        hole.text->pool_ = nullptr;
+    }
+    holes_.clear();
 }
 
 void OutputSink::setParallelism(const Parallelism& parallelism) {
@@ -80,6 +127,7 @@ void OutputSink::makeRoom(std::size_t n) {
 }
 
 void OutputSink::flushBuffer() {
+    replayDeferred(holes_.size());
     const std::size_t n = static_cast<std::size_t>(pos_ - buffer_.data());
     pos_ = buffer_.data();
     if (n > 0) deliver(buffer_.data(), n);

@@ -13,11 +13,32 @@
 #include "ByteBuffer.h"
 #include "GzipBlockWriter.h"
 #include "Parallelism.h"
+#include "ThreadPool.h"
 #include "os/FileReplacement.h"
 
 namespace ri {
 
 enum class Compression { None, Gzip };
+
+// Text that a pool thread is still making when the request that asked for it
+// returns: the stream keeps its place and writes it there once it is done, so that the
+// pool keeps formatting while the caller prepares its next request.
+class DeferredText : public PoolTask {
+  public:
+    // True from defer() until its text has been written into the stream.
+    bool inStream() const { return pool_ != nullptr; }
+
+  protected:
+    DeferredText() = default;
+    ~DeferredText() = default;
+    // What run() made.
+    const char* text_ = nullptr;
+    std::size_t length_ = 0;
+
+  private:
+    friend class OutputSink;
+    ThreadPool* pool_ = nullptr;  // the pool it was handed to
+};
 
 class OutputSink {
   public:
@@ -43,9 +64,23 @@ class OutputSink {
     void write(const void* data, std::size_t n);
     void put(char c) { *reserve(1) = c, ++pos_; }
 
+    // Hands the text to the pool and keeps its place at the write position: what is
+    // written next follows it. It stays in the stream until replayDeferred() or any
+    // delivery to the file writes it.
+    void defer(DeferredText& text, ThreadPool& pool);
+    std::size_t deferredCount() const { return holes_.size(); }
+    // Waits for the oldest `count` deferred texts and writes them in their places.
+    void replayDeferred(std::size_t count);
+    // Waits for every deferred text and forgets it, unwritten: for an owner that goes
+    // before the sink, on a stream being abandoned.
+    void dropDeferred();
+
     // Compression applies to the whole file, so it can change only while nothing has
     // reached the file yet.
-    bool compressionCanChange() const { return delivered_ == 0 && !failed_; }
+    bool compressionCanChange() {
+        replayDeferred(holes_.size());  // delivered as if it had been written in place
+        return delivered_ == 0 && !failed_;
+    }
     bool setCompression(Compression compression);
     // Gzip compresses on this many threads; the bytes stay the same.
     void setParallelism(const Parallelism& parallelism);
@@ -78,6 +113,13 @@ class OutputSink {
     os::FileReplacement replacement_;
     std::string name_;
     ByteBuffer<char> buffer_;
+    // Deferred texts in stream order, each at its offset in buffer_; the buffer goes to
+    // the file only once they are written into it.
+    struct Hole {
+        std::size_t at;
+        DeferredText* text;
+    };
+    std::vector<Hole> holes_;
     char* pos_;
     char* end_;
     std::size_t delivered_ = 0;

@@ -1,6 +1,8 @@
 #include "ParallelFloatText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "FloatText.h"
 
@@ -12,47 +14,66 @@ namespace {
 // an array close together.
 constexpr std::size_t kMinBlockValues = 1024;
 constexpr std::size_t kMaxBlockValues = 4096;
-// Blocks in flight per thread: enough that no thread runs out of work while the
-// caller copies finished blocks out and writes the file.
+// Blocks per thread that an array is split into, and that the ring holds: the ring
+// holds the blocks of a few requests, so the threads keep formatting while the caller
+// works between requests and the older blocks are written out.
 constexpr std::size_t kBlocksPerThread = 8;
-constexpr std::size_t kMaxBlocksInFlight = 128;
+constexpr std::size_t kRingBlocksPerThread = 4 * kBlocksPerThread;
+constexpr std::size_t kMaxRingBlocks = 256;
+
+std::size_t nonFiniteCount(const RtFloat* values, std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, values + i, sizeof bits);
+        count += (bits & 0x7f800000u) == 0x7f800000u;
+    }
+    return count;
+}
 }  // namespace
 
+ParallelFloatText::~ParallelFloatText() {
+    // The blocks go before the sink of the stream that owns both.
+    if (sink_) sink_->dropDeferred();
+}
+
 void ParallelFloatText::Block::run() noexcept {
-    length = static_cast<std::size_t>(writeFloats(text.data(), values, count, first > 0, nonFinite) - text.data());
+    std::size_t ignored = 0;  // counted when the values were handed over
+    text_ = text.data();
+    length_ = static_cast<std::size_t>(writeFloats(text.data(), values.data(), count, spaceFirst, ignored) - text.data());
+}
+
+ParallelFloatText::Block& ParallelFloatText::nextFreeBlock(std::size_t ringSize, OutputSink& sink) {
+    if (blocks_.size() < ringSize) blocks_.resize(ringSize);  // only while none is in the stream
+    if (next_ >= ringSize) next_ = 0;
+    Block& block = blocks_[next_++];
+    // Blocks enter the stream in ring order, so this one is the oldest there.
+    if (block.inStream()) sink.replayDeferred(std::max<std::size_t>(1, sink.deferredCount() / 2));
+    // Sized before it is handed over: nothing may fail once a thread holds it.
+    block.values.resize(kMaxBlockValues);
+    block.text.resize(kMaxBlockValues * kMaxFloatText + kFloatScratch);
+    return block;
 }
 
 std::size_t ParallelFloatText::write(const RtFloat* values, std::size_t n, const Parallelism& parallelism,
                                      OutputSink& sink) {
-    ThreadPool& pool = *parallelism.pool;
+    // A ring sized for one thread count stays as it is while blocks are in the stream.
+    if (sink_ != &sink || sink.deferredCount() == 0) next_ = 0;
+    sink_ = &sink;
+    const std::size_t threads = parallelism.threads;
+    const std::size_t ringSize = sink.deferredCount() > 0
+                                     ? blocks_.size()
+                                     : std::min(kRingBlocksPerThread * threads, kMaxRingBlocks);
     const std::size_t blockValues =
-        std::clamp((n + kBlocksPerThread * parallelism.threads - 1) / (kBlocksPerThread * parallelism.threads),
-                   kMinBlockValues, kMaxBlockValues);
-    const std::size_t blockCount = (n + blockValues - 1) / blockValues;
-    const std::size_t window =
-        std::min({blockCount, kBlocksPerThread * parallelism.threads, kMaxBlocksInFlight});
-    if (blocks_.size() < window) blocks_.resize(window);
-    // Sized before any block is handed over: nothing may fail once threads hold them.
-    for (std::size_t i = 0; i < window; ++i) blocks_[i].text.resize(kMaxBlockValues * kMaxFloatText + kFloatScratch);
-
-    std::size_t submitted = 0;
-    const auto submitNext = [&](Block& block) {
-        block.first = submitted * blockValues;
-        block.values = values + block.first;
-        block.count = std::min(blockValues, n - block.first);
-        block.nonFinite = 0;
-        pool.submit(block);
-        ++submitted;
-    };
-    for (std::size_t i = 0; i < window; ++i) submitNext(blocks_[i]);
-
+        std::clamp((n + kBlocksPerThread * threads - 1) / (kBlocksPerThread * threads), kMinBlockValues, kMaxBlockValues);
     std::size_t nonFinite = 0;
-    for (std::size_t written = 0; written < blockCount; ++written) {
-        Block& block = blocks_[written % window];
-        pool.wait(block);
-        sink.write(block.text.data(), block.length);
-        nonFinite += block.nonFinite;
-        if (submitted < blockCount) submitNext(block);
+    for (std::size_t first = 0; first < n; first += blockValues) {
+        Block& block = nextFreeBlock(ringSize, sink);
+        block.count = std::min(blockValues, n - first);
+        block.spaceFirst = first > 0;
+        std::memcpy(block.values.data(), values + first, block.count * sizeof(RtFloat));
+        nonFinite += nonFiniteCount(block.values.data(), block.count);
+        sink.defer(block, *parallelism.pool);
     }
     return nonFinite;
 }

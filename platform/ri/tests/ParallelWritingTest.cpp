@@ -4,6 +4,7 @@
 // request that caused them.
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -57,8 +58,10 @@ class ParallelWriting : public RibFileTest {
 
     // The encoder alone, on `threads` threads of a pool that has more workers than this
     // machine may have cores.
+    // With `scribble`, each array is overwritten and freed as soon as its request
+    // returns, as a caller may do with its own memory.
     Encoded encode(bool binary, unsigned threads, Compression compression,
-                   const std::vector<std::vector<RtFloat>>& arrays) {
+                   const std::vector<std::vector<RtFloat>>& arrays, bool scribble = false) {
         const Parallelism parallelism{threads > 1 ? &pool_ : nullptr, threads};
         const std::string file = path();
         std::string why;
@@ -74,7 +77,12 @@ class ParallelWriting : public RibFileTest {
         for (const auto& array : arrays) {
             encoder.request(Request::Points);
             encoder.token("P");
-            encoder.reals(array.data(), array.size());
+            std::vector<RtFloat> callers(array);
+            encoder.reals(callers.data(), callers.size());
+            if (scribble) {
+                std::fill(callers.begin(), callers.end(), 7.0f);
+                std::vector<RtFloat>().swap(callers);
+            }
             encoder.integers(reinterpret_cast<const RtInt*>(array.data()), array.size() / 3);
             encoder.endRequest();
         }
@@ -155,6 +163,40 @@ TEST_F(ParallelWriting, ArraysHaveTheBytesOneThreadWrites) {
             EXPECT_TRUE(many.bytes == one.bytes);
         }
     }
+}
+
+// A request returns while the threads still format its values, and the text behind it
+// is written before theirs is done: the file has the values as they were when handed
+// over, in their places.
+TEST_F(ParallelWriting, ValuesChangedAsSoonAsTheirRequestReturnsAreWrittenAsTheyWere) {
+    const auto all = arrays();
+    const Encoded one = encode(false, 1, Compression::None, all);
+    for (unsigned threads : {2u, 4u})
+        EXPECT_TRUE(encode(false, threads, Compression::None, all, true).bytes == one.bytes) << threads;
+}
+
+// A stream given up before its end, with text still being formatted: the threads are
+// waited for, nothing is left in the file's place.
+TEST_F(ParallelWriting, AStreamGivenUpWhileItsTextIsFormattedLeavesNoFile) {
+    const std::string file = path();
+    std::remove(file.c_str());
+    const auto big = values(300000, 3);
+    {
+        std::string why;
+        auto sink = OutputSink::open(file.c_str(), &why);
+        ASSERT_TRUE(sink) << why;
+        const Parallelism parallelism{&pool_, 4};
+        sink->setParallelism(parallelism);
+        AsciiEncoder ascii(*sink);
+        ascii.setParallelism(parallelism);
+        ascii.request(Request::Points);
+        ascii.token("P");
+        ascii.reals(big.data(), big.size());
+        EXPECT_GT(sink->deferredCount(), 0u);
+    }
+    std::FILE* left = std::fopen(file.c_str(), "rb");
+    EXPECT_EQ(left, nullptr);
+    if (left) std::fclose(left);
 }
 
 // A file that replaces another is written out to disk as it grows; the bytes are the
