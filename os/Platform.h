@@ -56,6 +56,10 @@ void startWriteOut(std::FILE* file, std::uint64_t from, std::uint64_t to);
 // job fewer cores than the machine has.
 unsigned usableCores();
 
+// The environment variable that caps the threads of a job: the RIB writer's and those
+// that read a hair file.
+constexpr const char* kThreadsVariable = "RI_THREADS";
+
 // The threads a job may use: the usable cores, capped by the environment variable
 // `variable` when it holds a positive whole number. In `problem`, why it was ignored.
 unsigned threadsAllowed(const char* variable, std::string* problem);

@@ -130,7 +130,7 @@ bool readArrays(const HairBytes& in, const std::vector<ArrayInFile>& arrays, std
             slices.push_back({&array, from, std::min(array.count, from + step)});
     }
     // The same cap as the RIB writer's threads: one setting holds a job to its share.
-    const size_t threads = std::min<size_t>(os::threadsAllowed("RI_THREADS", nullptr), slices.size());
+    const size_t threads = std::min<size_t>(os::threadsAllowed(os::kThreadsVariable, nullptr), slices.size());
 
     std::atomic<size_t> next{0};
     std::atomic<size_t> firstFailed{slices.size()};

@@ -43,9 +43,8 @@ void ParallelFloatText::Block::run() noexcept {
     length_ = static_cast<std::size_t>(writeFloats(text.data(), values.data(), count, spaceFirst, ignored) - text.data());
 }
 
-ParallelFloatText::Block& ParallelFloatText::nextFreeBlock(std::size_t ringSize, OutputSink& sink) {
-    if (blocks_.size() < ringSize) blocks_.resize(ringSize);  // only while none is in the stream
-    if (next_ >= ringSize) next_ = 0;
+ParallelFloatText::Block& ParallelFloatText::nextFreeBlock(OutputSink& sink) {
+    if (next_ >= ringSize_) next_ = 0;
     Block& block = blocks_[next_++];
     // Blocks enter the stream in ring order, so this one is the oldest there.
     if (block.inStream()) sink.replayDeferred(std::max<std::size_t>(1, sink.deferredCount() / 2));
@@ -57,18 +56,19 @@ ParallelFloatText::Block& ParallelFloatText::nextFreeBlock(std::size_t ringSize,
 
 std::size_t ParallelFloatText::write(const RtFloat* values, std::size_t n, const Parallelism& parallelism,
                                      OutputSink& sink) {
-    // A ring sized for one thread count stays as it is while blocks are in the stream.
-    if (sink_ != &sink || sink.deferredCount() == 0) next_ = 0;
     sink_ = &sink;
     const std::size_t threads = parallelism.threads;
-    const std::size_t ringSize = sink.deferredCount() > 0
-                                     ? blocks_.size()
-                                     : std::min(kRingBlocksPerThread * threads, kMaxRingBlocks);
+    // The ring is sized for the thread count while none of its blocks is in the stream.
+    if (sink.deferredCount() == 0 || ringSize_ == 0) {
+        next_ = 0;
+        ringSize_ = std::min(kRingBlocksPerThread * threads, kMaxRingBlocks);
+        if (blocks_.size() < ringSize_) blocks_.resize(ringSize_);
+    }
     const std::size_t blockValues =
         std::clamp((n + kBlocksPerThread * threads - 1) / (kBlocksPerThread * threads), kMinBlockValues, kMaxBlockValues);
     std::size_t nonFinite = 0;
     for (std::size_t first = 0; first < n; first += blockValues) {
-        Block& block = nextFreeBlock(ringSize, sink);
+        Block& block = nextFreeBlock(sink);
         block.count = std::min(blockValues, n - first);
         block.spaceFirst = first > 0;
         std::memcpy(block.values.data(), values + first, block.count * sizeof(RtFloat));

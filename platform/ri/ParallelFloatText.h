@@ -44,10 +44,11 @@ class ParallelFloatText {
 
     // The next block of the ring, once it is out of the stream: when every block is in
     // the stream, the older half is waited for and written.
-    Block& nextFreeBlock(std::size_t ringSize, OutputSink& sink);
+    Block& nextFreeBlock(OutputSink& sink);
 
     // Reused from request to request: a groom writes thousands of large arrays.
     std::vector<Block> blocks_;
+    std::size_t ringSize_ = 0;  // of blocks_, the ones in use
     std::size_t next_ = 0;
     OutputSink* sink_ = nullptr;  // the sink the blocks were deferred to
 };

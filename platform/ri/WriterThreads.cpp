@@ -1,7 +1,5 @@
 #include "WriterThreads.h"
 
-#include "os/Platform.h"
-
 namespace ri {
 
 unsigned writerThreads(std::string* problem) { return os::threadsAllowed(kThreadsVariable, problem); }

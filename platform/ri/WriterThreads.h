@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "os/Platform.h"
+
 namespace ri {
 
-constexpr const char* kThreadsVariable = "RI_THREADS";
+using os::kThreadsVariable;
 
 // The count, and in `problem` why RI_THREADS was ignored, if it was.
 unsigned writerThreads(std::string* problem);

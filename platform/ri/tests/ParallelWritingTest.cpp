@@ -57,9 +57,8 @@ class ParallelWriting : public RibFileTest {
     void SetUp() override { pool_.setWorkers(3); }
 
     // The encoder alone, on `threads` threads of a pool that has more workers than this
-    // machine may have cores.
-    // With `scribble`, each array is overwritten and freed as soon as its request
-    // returns, as a caller may do with its own memory.
+    // machine may have cores. With `scribble`, each array is overwritten and freed as
+    // soon as its request returns, as a caller may do with its own memory.
     Encoded encode(bool binary, unsigned threads, Compression compression,
                    const std::vector<std::vector<RtFloat>>& arrays, bool scribble = false) {
         const Parallelism parallelism{threads > 1 ? &pool_ : nullptr, threads};
