@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -13,6 +13,7 @@
 
 #include "HairFileLayout.h"
 #include "LittleEndian.h"
+#include "os/InputFile.h"
 #include "os/Platform.h"
 
 namespace hair {
@@ -236,7 +237,16 @@ bool readValidated(const HairBytes& in, uint64_t fileSize, HairData& hair, std::
 
 bool readAll(const HairBytes& in, uint64_t size, HairData& out, std::string& error) {
     HairData hair;
-    if (!readValidated(in, size, hair, error)) {
+    bool valid = false;
+    try {
+        valid = readValidated(in, size, hair, error);
+    } catch (const std::bad_alloc&) {
+        // The counts agree with the file's size, but that size is more than this
+        // process can hold (a sparse file, or a memory limit): a load failure like any
+        // other, never an exception out of the library.
+        error = "cannot allocate memory for the arrays of a " + std::to_string(size) + "-byte file";
+    }
+    if (!valid) {
         out = HairData();
         return false;
     }
@@ -252,14 +262,11 @@ bool readHairFile(const char* path, HairData& out, std::string& error) {
     if (path == nullptr) return fail(error, "no file name");
     // Only a regular file has a size to check against, and reading anything else (a
     // pipe, a device) could block for ever.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return fail(error, "not a readable file");
-    const uint64_t fileSize = std::filesystem::file_size(path, ec);
-    if (ec) return fail(error, "cannot tell the file's size");
-    std::FILE* file = os::openFile(path, "rb");
-    if (!file) return fail(error, "cannot open the file");
-    FileBytes in(file);
-    return readAll(in, fileSize, out, error);
+    std::string why;
+    const os::InputFile input = os::openInputFile(path, kLargestHairFile, &why);
+    if (!input.file) return fail(error, why);
+    FileBytes in(input.file);
+    return readAll(in, input.size, out, error);
 }
 
 bool readHairBytes(const void* data, std::size_t size, HairData& out, std::string& error) {

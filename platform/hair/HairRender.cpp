@@ -1,5 +1,6 @@
 #include "HairRender.h"
 
+#include <new>
 #include <string>
 
 #include "CatmullRomBasis.h"
@@ -17,12 +18,25 @@ void HairRender::release() { delete this; }
 
 bool HairRender::Load(const char* path) {
     hair_.reset();
-    auto hair = std::make_shared<hair::HairData>();
-    std::string error;
-    if (!hair::readHairFile(path, *hair, error)) return false;
-    hair_ = std::move(hair);
-    return true;
+    loadError_.clear();
+    // Nothing is thrown out of the library: the exporter catches nothing, and a
+    // failure to load is reported through the result and LoadError.
+    try {
+        auto hair = std::make_shared<hair::HairData>();
+        std::string error;
+        if (!hair::readHairFile(path, *hair, error)) {
+            loadError_ = error;
+            return false;
+        }
+        hair_ = std::move(hair);
+        return true;
+    } catch (const std::bad_alloc&) {
+        loadError_ = "cannot allocate memory";
+        return false;
+    }
 }
+
+const char* HairRender::LoadError() const { return loadError_.c_str(); }
 
 bool HairRender::GenRIB(IPrman* ri) {
     if (ri == nullptr || hair_ == nullptr) return false;

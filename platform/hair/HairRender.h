@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "os/Platform.h"
 
@@ -25,6 +26,10 @@ class HAIR_EXPORT_CPP HairRender {
     // Reads the HAIR file at path, replacing what was loaded before. False, and
     // nothing loaded, when the file is missing or breaks the format in any way.
     bool Load(const char* path);
+    // Why the last Load returned false, in one line without the path ("no HAIR
+    // signature", "is a directory", "cannot allocate memory ..."); empty after a Load
+    // that succeeded or before any. Valid until the next Load or the object's end.
+    const char* LoadError() const;
 
     // Emits the loaded hair through ri: one attribute block of catmull-rom cubic
     // curves through every point, in procedurals of bounded chunks. False, emitting
@@ -34,4 +39,5 @@ class HAIR_EXPORT_CPP HairRender {
   private:
     // Shared with the chunks a renderer may still hold after this object is gone.
     std::shared_ptr<const hair::HairData> hair_;
+    std::string loadError_;
 };

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +11,9 @@
 #include "HairFileLayout.h"
 #include "HairFileReader.h"
 #include "HairFixtures.h"
+#include "HairRender.h"
 #include "LittleEndian.h"
+#include "MemoryLimitedChild.h"
 
 namespace hair {
 namespace {
@@ -264,14 +268,72 @@ TEST_F(HairFileTest, UnusedNonFiniteDefaultIsHarmlessButAUsedOneFails) {
     EXPECT_NE(error.find("default colour"), std::string::npos) << error;
 }
 
-TEST_F(HairFileTest, WhatIsNotARegularFileFails) {
+TEST_F(HairFileTest, WhatIsNotARegularFileIsRefusedByNameWithoutWaiting) {
+    const std::string fifo = path("groom.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody ever writes it
+    const std::pair<std::string, const char*> cases[] = {
+        {path("missing.hair"), "No such file"},
+        {folder_.string(), "is a directory"},
+        {"/dev/null", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+    };
+    for (const auto& [name, reason] : cases) {
+        HairData read;
+        std::string error;
+        EXPECT_FALSE(readHairFile(name.c_str(), read, error)) << name;
+        EXPECT_NE(error.find(reason), std::string::npos) << name << ": " << error;
+        HairRender render;
+        EXPECT_FALSE(render.Load(name.c_str()));
+        EXPECT_EQ(std::string(render.LoadError()), error);
+    }
     HairData read;
     std::string error;
-    for (const std::string& name : {path("missing.hair"), folder_.string(), std::string("/dev/null")}) {
-        EXPECT_FALSE(readHairFile(name.c_str(), read, error)) << name;
-        EXPECT_FALSE(error.empty());
-    }
     EXPECT_FALSE(readHairFile(nullptr, read, error));
+}
+
+// A header whose counts call for exactly the file's size, over a file that holds almost
+// nothing on disk: its size is believed, so the arrays it calls for are sized.
+class SparseHairFileTest : public HairFileTest {
+  protected:
+    std::string sparseFile(uint32_t pointCount, uint32_t arrays) {
+        std::vector<unsigned char> header = bytesOf(makeGroom({2}, kPointsArray));
+        header.resize(kHeaderSize);
+        writeU32(&header[kStrandCountOffset], 1);
+        writeU32(&header[kPointCountOffset], pointCount);
+        writeU32(&header[kArraysOffset], arrays);
+        writeU32(&header[kDefaultSegmentsOffset], pointCount - 1);  // one strand of every point
+        const std::string file = writeBytes(header);
+        const uint64_t size = hairFileSize(1, pointCount, arrays);
+        EXPECT_EQ(::truncate(file.c_str(), off_t(size)), 0);
+        return file;
+    }
+};
+
+TEST_F(SparseHairFileTest, ApparentSizeBeyondWhatTheProcessCanHoldIsALoadFailure) {
+    struct Case {
+        const char* what;
+        uint32_t pointCount;
+        uint32_t arrays;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // 4 GB of points, within the size budget: their array cannot be had under the limit.
+        {"4 GB", 357913941u, kPointsArray, "cannot allocate memory for the arrays of a 4294967420-byte file"},
+        // 51 GB of points, thickness, transparency and colour: beyond the budget itself.
+        {"51 GB", 1600000000u, kPointsArray | kThicknessArray | kTransparencyArray | kColorArray,
+         "is 51200000128 bytes, more than the 17179869184 allowed"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = sparseFile(c.pointCount, c.arrays);
+        const auto outcome = testing::runUnderMemoryLimit(uint64_t(1) << 30, [&] {
+            HairRender render;
+            return std::string(render.Load(file.c_str()) ? "loaded" : render.LoadError());
+        });
+        EXPECT_TRUE(outcome.exitedNormally) << c.what;
+        EXPECT_EQ(outcome.status, 0) << c.what;
+        EXPECT_EQ(outcome.text, c.reason) << c.what;
+    }
 }
 
 }  // namespace
