@@ -4,7 +4,8 @@
 # qemu-user runs the 32-bit tests on machines whose kernel does not run 32-bit programs.
 set -euo pipefail
 packages=(build-essential cmake zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-          gcc-multilib g++-multilib lib32z1-dev qemu-user clang libclang-rt-14-dev)
+          gcc-multilib g++-multilib lib32z1-dev qemu-user clang libclang-rt-14-dev
+          libzip-dev pkg-config libpng-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

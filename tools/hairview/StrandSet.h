@@ -1,0 +1,35 @@
+// The strands a picture is drawn from, in world space: each strand a polyline of points
+// with a width, a colour and an opacity at every point. Read from a HAIR file or
+// gathered from the curves of a RIB file, whichever the input was.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace hairview {
+
+struct StrandSet {
+    // Strand s runs over points [firstPoint[s], firstPoint[s + 1]); one more entry than
+    // there are strands, starting at 0.
+    std::vector<std::uint64_t> firstPoint{0};
+    std::vector<float> points;   // x, y, z per point
+    std::vector<float> width;    // one per point, in world units
+    std::vector<float> color;    // r, g, b per point, linear
+    std::vector<float> opacity;  // one per point, 0 to 1
+
+    std::size_t strandCount() const { return firstPoint.size() - 1; }
+    std::uint64_t pointCount() const { return firstPoint.back(); }
+    // Closes the strand made of the points added since the last one ended.
+    void endStrand() { firstPoint.push_back(width.size()); }
+};
+
+struct Bounds {
+    float min[3] = {0, 0, 0};
+    float max[3] = {0, 0, 0};
+};
+
+// The box around every point; all zero when there are none.
+Bounds boundsOf(const StrandSet& strands);
+
+}  // namespace hairview
