@@ -109,6 +109,13 @@ constexpr ScopedDeclaration kRendererDeclarations[] = {
     {"Attribute", "sides", "doubleshaded", "integer"},
     {"Attribute", "cull", "backfacing", "integer"},
     {"Attribute", "cull", "hidden", "integer"},
+    // The data of the built-in generators of Procedural2: the archive or plug-in they
+    // read, and the bound under both the names writers give it.
+    {"Procedural2", "", "filename", "string"},
+    {"Procedural2", "", "dsoname", "string"},
+    {"Procedural2", "", "__bound", "float[6]"},
+    {"Procedural2", "", "bound", "float[6]"},
+    {"Procedural2", "", "__immediatesubdivide", "integer"},
 };
 
 using Declarations = std::map<std::string, ParameterDeclaration, std::less<>>;

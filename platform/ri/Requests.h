@@ -68,7 +68,9 @@ namespace ri {
     X(Camera, "Camera") X(System, "System") X(Shader, "Shader")                         \
     X(ShaderLayer, "ShaderLayer") X(ConnectShaderLayers, "ConnectShaderLayers")         \
     X(VolumePixelSamples, "VolumePixelSamples")                                         \
-    X(ScopedCoordinateSystem, "ScopedCoordinateSystem")
+    X(ScopedCoordinateSystem, "ScopedCoordinateSystem")                                 \
+    /* the path-tracing releases */                                                     \
+    X(Procedural2, "Procedural2")
 // clang-format on
 
 enum class Request : unsigned char {

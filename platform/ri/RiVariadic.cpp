@@ -211,6 +211,11 @@ RtVoid RiMakeShadow(RtString picturename, RtString texturename, ...) {
     RiMakeShadowV(picturename, texturename, list.count(), list.tokens(), list.values());
 }
 
+RtVoid RiProcedural2(RtToken generator, RtToken boundfunction, ...) {
+    RI_COLLECT(boundfunction);
+    RiProcedural2V(generator, boundfunction, list.count(), list.tokens(), list.values());
+}
+
 RtVoid RiMotionBegin(RtInt n, ...) {
     // More times than any motion needs is a caller's mistake, not a reason to read on.
     constexpr RtInt kMaxTimes = 1024;

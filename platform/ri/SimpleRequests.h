@@ -51,7 +51,7 @@ inline void writeNamedList(const char* call, Request request, const char* name, 
 
 // Names, then (unless null) a parameter list; a missing name is reported, not written.
 inline void writeNamesAndList(const char* call, Request request, std::initializer_list<const char*> names, RtInt n,
-                              const RtToken tokens[], const RtPointer values[]) {
+                              const RtToken tokens[], const RtPointer values[], const ParameterScope& scope = {}) {
     RibStream* stream = RibStream::current(call);
     if (!stream) return;
     for (const char* name : names) {
@@ -62,7 +62,7 @@ inline void writeNamesAndList(const char* call, Request request, std::initialize
     }
     RibEncoder& e = stream->request(request);
     for (const char* name : names) e.string(name);
-    stream->parameters(call, ClassCounts{}, n, tokens, values);
+    stream->parameters(call, ClassCounts{}, n, tokens, values, scope);
     stream->endRequest(call);
 }
 

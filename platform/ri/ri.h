@@ -291,6 +291,12 @@ RI_API RtVoid RiConnectShaderLayers(RtToken type, RtToken layer1, RtToken variab
 RI_API RtVoid RiVolumePixelSamples(RtFloat xsamples, RtFloat ysamples);
 RI_API RtVoid RiScopedCoordinateSystem(RtToken space);
 
+/* Requests of the path-tracing releases. */
+/* A procedural named by its generator ("DelayedReadArchive", "DynamicLoad", ...) and its
+   bound function ("SimpleBound", "DSOBound"), its data a parameter list. */
+RI_API RtVoid RiProcedural2(RtToken generator, RtToken boundfunction, ...);
+RI_API RtVoid RiProcedural2V(RtToken generator, RtToken boundfunction, RtInt n, RtToken tokens[], RtPointer values[]);
+
 #ifdef __cplusplus
 }
 #endif

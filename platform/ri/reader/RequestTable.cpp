@@ -668,6 +668,13 @@ void readArchive(RequestArguments& a) {
         RiReadArchiveV(name, nullptr, p.n(), p.tokenArray(), p.valueArray());
 }
 
+void procedural2(RequestArguments& a) {
+    RtToken generator = a.string();
+    RtToken boundFunction = a.string();
+    ParameterList& p = a.parameters(ClassCounts{}, ParameterScope{"Procedural2", ""});
+    if (a.ok()) RiProcedural2V(generator, boundFunction, p.n(), p.tokenArray(), p.valueArray());
+}
+
 const std::unordered_map<std::string_view, Replay>& table() {
     static const std::unordered_map<std::string_view, Replay> requests = {
         {"version", version},
@@ -786,6 +793,7 @@ const std::unordered_map<std::string_view, Replay>& table() {
         {"ConnectShaderLayers", connectShaderLayers},
         {"VolumePixelSamples", twoReals<RiVolumePixelSamples>},
         {"ScopedCoordinateSystem", oneString<RiScopedCoordinateSystem>},
+        {"Procedural2", procedural2},
     };
     return requests;
 }

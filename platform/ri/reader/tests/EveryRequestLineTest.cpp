@@ -159,6 +159,12 @@ const std::vector<Line>& lines() {
         {"ArchiveBegin \"leaf\"\nSphere 1 -1 1 360\nArchiveEnd\n"},
         {"IfBegin \"$pass == 'beauty'\"\nSphere 1 -1 1 360\nElseIf \"$pass == 'shadow'\"\nElse\nIfEnd\n"},
         {"System \"mkdir -p tex\"\n"},
+        // The path-tracing releases.
+        {"Procedural2 \"DelayedReadArchive\" \"SimpleBound\" \"string filename\" [\"body.rib\"] \"float[6] __bound\" "
+         "[-1 1 0 2 -1 1]\n"},
+        {"Procedural2 \"DelayedReadArchive2\" \"SimpleBound\" \"filename\" [\"cache.zip!dir/shape.rib\"] \"bound\" [0 1 "
+         "0 1 0 1] \"__immediatesubdivide\" [0]\n"},
+        {"Procedural2 \"DynamicLoad\" \"DSOBound\" \"string dsoname\" [\"fur\"] \"float density\" [2.5]\n"},
     };
     return table;
 }
