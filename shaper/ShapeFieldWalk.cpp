@@ -19,8 +19,9 @@ bool walkHandle(ShapeStream& stream, AttributeHandle& handle) {
     int32_t nameLength = static_cast<int32_t>(handle.name.size());
     if (!stream.transfer(&nameLength, 4)) return false;
     if (stream.isReading()) {
-        if (nameLength > kLongestHandleName) return false;
-        handle.name.resize(nameLength > 0 ? static_cast<size_t>(nameLength) : 0);
+        // saveShape writes a name's own length: never below zero, never above the limit.
+        if (nameLength < 0 || nameLength > kLongestHandleName) return false;
+        handle.name.resize(static_cast<size_t>(nameLength));
     }
     // One byte per transfer: a stream sees exactly the calls it would see for any name.
     for (char& c : handle.name) {
@@ -41,6 +42,18 @@ bool isStorableShape(const ZoHairDeformer::Shape& shape) {
         if (!isStorableHandle(*handle)) return false;
     }
     return true;
+}
+
+bool hasSoundGeometryHandles(const ZoHairDeformer::Shape& shape) {
+    const AttributeHandle& points = shape.pointAttribute;
+    const AttributeHandle& normals = shape.normalAttribute;
+    const bool pointsSound = points.detail == AttributeHandle::kPerPoint && !points.name.empty() &&
+                             points.name != "N" && points.name != normals.name;
+    const bool normalsSound = normals.name != "P" &&
+                              (normals.detail == AttributeHandle().detail ||
+                               normals.detail == AttributeHandle::kPerPoint ||
+                               normals.detail == AttributeHandle::kPerFaceVertex);
+    return pointsSound && normalsSound;
 }
 
 bool walkShapeFields(ShapeStream& stream, ZoHairDeformer::Shape& shape) {

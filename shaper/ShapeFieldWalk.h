@@ -19,7 +19,16 @@ bool isStorableHandle(const AttributeHandle& handle);
 // refused shape leaves no partial record behind.
 bool isStorableShape(const ZoHairDeformer::Shape& shape);
 
-// False when the stream refused bytes or a name read is longer than kLongestHandleName;
-// the walk stops there, so the shape is then only partly moved. Writing a shape that is
-// not storable is the caller's to prevent.
+// The geometry handles as createShape keeps them, and so the only ones a stored shape
+// may hold: the point handle has one element per point and a name, and names another
+// attribute than the normal handle ("P" is never "N", and the other way round); the
+// normal handle is absent (its default detail), per point or per face-vertex. Any other
+// pair would bend a strand through the wrong array, or by the wrong count, without a
+// word.
+bool hasSoundGeometryHandles(const ZoHairDeformer::Shape& shape);
+
+// False when the stream refused bytes, or when reading met a name length that saveShape
+// never writes (below zero, above kLongestHandleName). The walk stops there, so the
+// shape is then only partly moved and the stream stands just past the refused field. Writing a shape that is not storable
+// is the caller's to prevent.
 bool walkShapeFields(ShapeStream& stream, ZoHairDeformer::Shape& shape);

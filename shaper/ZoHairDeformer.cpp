@@ -79,7 +79,9 @@ zo::IShape* ZoHairDeformer::createShape(ParameterRegistry* registry, PrototypeGe
     // scaled to unit height; it is refused before anything is changed or declared. Its
     // points are walked one per point, so they must be held one per point. Names too
     // long to save would give a shape that cannot be stored.
-    if (shape->pointAttribute.detail != AttributeHandle::kPerPoint) return nullptr;
+    // Geometry handles that a stored shape could not hold (a point handle named as the
+    // normals, say) are refused here as loading refuses them.
+    if (!hasSoundGeometryHandles(*shape)) return nullptr;
     if (!isStorableHandle(shape->pointAttribute) || !isStorableHandle(shape->normalAttribute)) return nullptr;
     float* const points = prototype->attributeData(shape->pointAttribute);
     if (points == nullptr) return nullptr;
@@ -114,12 +116,15 @@ bool ZoHairDeformer::saveShape(zo::IShape* shapeIn, ShapeStream* stream) {
     return isStorableShape(shape) && walkShapeFields(*stream, shape);
 }
 
+// Accepts exactly what createShape and saveShape make: a damaged record is refused,
+// never read as a shape that bends strands differently. Whether bytes follow the shape
+// is the host's to tell, which knows where its stream ends.
 zo::IShape* ZoHairDeformer::loadShape(ShapeStream* stream, void*) {
     auto shape = std::make_unique<Shape>();
-    if (!walkShapeFields(*stream, *shape)) return nullptr;
-    // Every height is a fraction of the length, so a stored length that is not a
-    // positive number would make every strand undefined.
-    if (!(shape->length > 0.0f) || !std::isfinite(shape->length)) return nullptr;
+    if (!walkShapeFields(*stream, *shape) || !hasSoundGeometryHandles(*shape)) return nullptr;
+    // createShape scales every prototype to unit length and nothing changes it after:
+    // any other length is damage, and would scale every strand without a word.
+    if (shape->length != 1.0f) return nullptr;
     return shape.release();
 }
 

@@ -15,6 +15,7 @@ bool ByteBufferStream::transfer(void* bytes, int32_t count) {
     if (n > bytes_.size() - position_) {
         std::memset(bytes, 0, n);
         position_ = bytes_.size();
+        endedEarly_ = true;
         return false;
     }
     std::memcpy(bytes, bytes_.data() + position_, n);

@@ -23,11 +23,14 @@ class ByteBufferStream final : public ShapeStream {
     const std::vector<uint8_t>& bytes() const { return bytes_; }
     // Bytes read so far.
     size_t position() const { return position_; }
+    // Whether a read asked for more bytes than were left.
+    bool endedEarly() const { return endedEarly_; }
 
   private:
     std::vector<uint8_t> bytes_;
     bool reading_ = false;
     size_t position_ = 0;
+    bool endedEarly_ = false;
 };
 
 }  // namespace hairsystem

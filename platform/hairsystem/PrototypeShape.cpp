@@ -1,5 +1,7 @@
 #include "platform/hairsystem/PrototypeShape.h"
 
+#include <string>
+
 #include "platform/hairsystem/ByteBufferStream.h"
 
 namespace hairsystem {
@@ -21,8 +23,19 @@ std::unique_ptr<PrototypeShape> PrototypeShape::load(ShaperLibrary& library, con
     std::unique_ptr<PrototypeShape> shaped(new PrototypeShape(library.deformer()));
     ByteBufferStream stream(bytes);
     shaped->shape_.reset(library.deformer().loadShape(&stream, nullptr));
+    const std::string where = " (at byte " + std::to_string(stream.position()) + " of " +
+                              std::to_string(bytes.size()) + ")";
     if (!shaped->shape_) {
-        error = "the stored shape is damaged or incomplete";
+        // The plug-in stops at the first field it refuses, so where it stopped says
+        // which record is damaged; or the bytes ran out before the shape did.
+        error = stream.endedEarly() ? "the stored shape is cut off" + where
+                                    : "the stored shape holds a record the shaper never writes" + where;
+        return nullptr;
+    }
+    // A shape is stored alone: whatever follows it is damage, not more of the shape.
+    if (stream.position() != bytes.size()) {
+        error = "the stored shape is followed by " + std::to_string(bytes.size() - stream.position()) +
+                " bytes that are no part of it";
         return nullptr;
     }
     return shaped;

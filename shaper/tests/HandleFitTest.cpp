@@ -55,7 +55,6 @@ PrototypeMesh normalsPerFaceVertex() {
 }
 
 TEST_F(HandleFitTest, StoredHandlesThatDoNotFitTheStrandLeaveWhatTheyNameAlone) {
-    const AttributeHandle none;
     struct Case {
         const char* what;
         AttributeHandle points;
@@ -74,8 +73,6 @@ TEST_F(HandleFitTest, StoredHandlesThatDoNotFitTheStrandLeaveWhatTheyNameAlone) 
          {1, kPerPoint, 4, "N"},
          normalsPerFaceVertex(),
          true},
-        {"points named as normals held per face-vertex", {0, kPerPoint, 4, "N"}, none, normalsPerFaceVertex(), false},
-        {"points said to be per face-vertex", {0, kPerFaceVertex, 4, "P"}, none, normalsPerPoint(), false},
     };
     for (const Case& c : cases) {
         hairsystem::ShapePtr shape = storedWith(c.points, c.normals);
@@ -85,6 +82,10 @@ TEST_F(HandleFitTest, StoredHandlesThatDoNotFitTheStrandLeaveWhatTheyNameAlone) 
         EXPECT_EQ(!sameBits(strand.points, c.strand.points), c.pointsMove) << c.what;
         EXPECT_TRUE(sameBits(strand.normals, c.strand.normals)) << c.what;
     }
+    // Points named as the normals, or not one per point, are never what createShape
+    // keeps: such a record does not load at all.
+    EXPECT_FALSE(storedWith({0, kPerPoint, 4, "N"}, {}));
+    EXPECT_FALSE(storedWith({0, kPerFaceVertex, 4, "P"}, {}));
 }
 
 // A host that keeps "P" once per face-vertex, for fewer face-vertices than points, and
@@ -111,11 +112,7 @@ TEST_F(HandleFitTest, PointsHeldOtherThanPerPointAreNeverWalked) {
     EXPECT_EQ(library->deformer().createShape(&parameters, &prototype, bound), nullptr);
     EXPECT_EQ(prototype.data[1].y, 1.0f);
 
-    hairsystem::ShapePtr shape = storedWith({0, kPerFaceVertex, 4, "P"}, {});
-    ASSERT_TRUE(shape);
-    PointsPerFaceVertex strand;
-    bend(*shape, strand);
-    EXPECT_TRUE(sameBits(strand.data, PointsPerFaceVertex().data));
+    EXPECT_FALSE(storedWith({0, kPerFaceVertex, 4, "P"}, {}));
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "ShaperTestSupport.h"
 #include "StoredShape.h"
 #include "platform/hairsystem/ByteBufferStream.h"
 #include "platform/hairsystem/ParameterTable.h"
+#include "platform/hairsystem/PrototypeShape.h"
 
 namespace {
 
@@ -43,12 +45,34 @@ class ShapePersistenceTest : public ShaperTest {
     hairsystem::PrototypeMesh prototype;
 };
 
-TEST_F(ShapePersistenceTest, ShapeWithoutNamesTakes216Bytes) {
-    const std::vector<uint8_t> stored = StreamBuilder().put(int32_t{10}).put(1.0f).emptyHandles(13).bytes;
-    ASSERT_EQ(stored.size(), 216u);
-    ShapePtr shape = load(stored);
+// A host that names nothing but the points: the shortest record a shape can have.
+struct UnnamingHost : ParameterRegistry, PrototypeGeometry {
+    std::vector<Vec3f> points = {{0, 2, 0}};
+    void declareInt(int32_t*, const char*, int32_t, int32_t, int32_t, int32_t) override {}
+    AttributeHandle declareAttribute(const char*, int32_t, int32_t, const char*) override { return {}; }
+    int32_t pointCount() override { return 1; }
+    int32_t faceVertexCount() override { return 0; }
+    int32_t faceVertexPoint(int32_t) override { return 0; }
+    AttributeHandle findAttribute(const char* name, int32_t) override {
+        if (std::strcmp(name, "P") != 0) return {};
+        return {0, AttributeHandle::kPerPoint, 0, "P"};
+    }
+    float* attributeData(const AttributeHandle& handle) override { return handle.name == "P" ? &points[0].x : nullptr; }
+};
+
+TEST_F(ShapePersistenceTest, ShapeWithoutNamesTakes216BytesAndOneByteANameLetter) {
+    UnnamingHost host;
+    float bound[6];
+    ShapePtr shape(library->deformer().createShape(&host, &host, bound));
     ASSERT_TRUE(shape);
-    EXPECT_EQ(save(shape.get()), stored);
+    const std::vector<uint8_t> stored = save(shape.get());
+    StreamBuilder expected;
+    expected.put(int32_t{10}).put(1.0f).emptyHandles(11).handle(0, "P", 0, 2).handle(-1, "", 0, 1);
+    EXPECT_EQ(stored, expected.bytes);
+    EXPECT_EQ(stored.size(), 216u + 1);
+    ShapePtr loaded = load(stored);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(save(loaded.get()), stored);
 }
 
 TEST_F(ShapePersistenceTest, CreatedShapeIsWrittenInTheFixedLayout) {
@@ -98,10 +122,10 @@ TEST_F(ShapePersistenceTest, LoadingRestoresEveryField) {
     EXPECT_TRUE(sameBits(first.points, second.points));
 }
 
-TEST_F(ShapePersistenceTest, NameLengthOfZeroOrBelowReadsAnEmptyName) {
+TEST_F(ShapePersistenceTest, NameLengthOfZeroReadsAnEmptyName) {
     StreamBuilder stored;
-    stored.put(int32_t{4}).put(0.5f).put(int32_t{3}).put(int32_t{-3}).put(int32_t{8}).put(int32_t{2});
-    stored.emptyHandles(12);
+    stored.put(int32_t{4}).put(1.0f).put(int32_t{3}).put(int32_t{0}).put(int32_t{8}).put(int32_t{2});
+    stored.emptyHandles(10).handle(0, "P", 4, 2).handle(-1, "", 0, 1);
     ByteBufferStream stream(stored.bytes);
     ShapePtr shape(library->deformer().loadShape(&stream, nullptr));
     ASSERT_TRUE(shape);
@@ -111,7 +135,67 @@ TEST_F(ShapePersistenceTest, NameLengthOfZeroOrBelowReadsAnEmptyName) {
     EXPECT_EQ(loaded.handles[0].name, "");
     EXPECT_EQ(loaded.handles[0].extra, 8);
     EXPECT_EQ(loaded.handles[0].detail, 2);
-    EXPECT_EQ(loaded.length, 0.5f);
+    EXPECT_EQ(loaded.tolerance, 4);
+}
+
+// Records createShape never writes, each one field away from one it does: loading
+// refuses them all, where reading them would bend strands differently without a word.
+TEST_F(ShapePersistenceTest, RecordsCreateShapeNeverWritesAreRefused) {
+    const std::vector<uint8_t> whole = save(createdShape(10).get());
+    ASSERT_TRUE(load(whole));
+    const StoredShape created = parseStoredShape(whole);
+    const auto changed = [&](const std::function<void(StoredShape&)>& change) {
+        StoredShape stored = created;
+        change(stored);
+        return storedBytes(stored);
+    };
+    AttributeHandle& (*points)(StoredShape&) = [](StoredShape& s) -> AttributeHandle& { return s.handles[11]; };
+    AttributeHandle& (*normals)(StoredShape&) = [](StoredShape& s) -> AttributeHandle& { return s.handles[12]; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> negativeName = whole;
+    const int32_t minusOne = -1;
+    std::memcpy(&negativeName[8 + 4], &minusOne, 4);  // the first handle's name length
+    const Case cases[] = {
+        {"points one per face-vertex", changed([&](StoredShape& s) { points(s).detail = 4; })},
+        {"points of the default detail", changed([&](StoredShape& s) { points(s).detail = 1; })},
+        {"points named \"N\"", changed([&](StoredShape& s) { points(s).name = "N"; })},
+        {"points without a name", changed([&](StoredShape& s) { points(s).name = ""; })},
+        {"normals named \"P\"", changed([&](StoredShape& s) { normals(s).name = "P"; })},
+        {"points and normals of one name", changed([&](StoredShape& s) { normals(s).name = points(s).name; })},
+        {"normals of detail 3", changed([&](StoredShape& s) { normals(s).detail = 3; })},
+        {"a length of one half", changed([](StoredShape& s) { s.length = 0.5f; })},
+        {"a length of two", changed([](StoredShape& s) { s.length = 2.0f; })},
+        {"a negative name length", negativeName},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(load(c.bytes)) << c.what;
+        std::string error;
+        EXPECT_FALSE(hairsystem::PrototypeShape::load(*library, c.bytes, error)) << c.what;
+        EXPECT_EQ(error.rfind("the stored shape holds a record the shaper never writes (at byte ", 0), 0u)
+            << c.what << ": " << error;
+    }
+    // Normals that are absent, or kept one per point, are as createShape keeps them.
+    for (int32_t detail : {1, 2}) EXPECT_TRUE(load(changed([&](StoredShape& s) { normals(s).detail = detail; })));
+}
+
+// The host knows where its stream ends: a shape followed by anything is refused there.
+TEST_F(ShapePersistenceTest, BytesAfterTheShapeAreRefusedByTheHost) {
+    const std::vector<uint8_t> whole = save(createdShape(10).get());
+    std::string error;
+    EXPECT_TRUE(hairsystem::PrototypeShape::load(*library, whole, error)) << error;
+    for (size_t extra : {1u, 4u, 300u}) {
+        std::vector<uint8_t> longer = whole;
+        longer.insert(longer.end(), extra, 0);
+        EXPECT_FALSE(hairsystem::PrototypeShape::load(*library, longer, error)) << extra;
+        EXPECT_EQ(error, "the stored shape is followed by " + std::to_string(extra) + " bytes that are no part of it");
+    }
+    std::vector<uint8_t> cut(whole.begin(), whole.end() - 3);
+    EXPECT_FALSE(hairsystem::PrototypeShape::load(*library, cut, error));
+    EXPECT_EQ(error, "the stored shape is cut off (at byte " + std::to_string(cut.size()) + " of " +
+                         std::to_string(cut.size()) + ")");
 }
 
 // Records how the plug-in talks to a stream.
