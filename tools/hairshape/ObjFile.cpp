@@ -3,11 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
-#include "os/FileReplacement.h"
+#include "os/InputFile.h"
 
 namespace {
 
@@ -152,57 +151,48 @@ bool parseObj(const std::string& text, const std::string& name, PrototypeMesh& m
 }
 
 bool readObj(const std::string& path, PrototypeMesh& mesh, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    std::string why;
+    const os::InputFile input = os::openInputFile(path.c_str(), kLargestPrototypeBytes, &why);
+    if (!input.file) {
+        error = path + ": " + why;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + path;
+    // The size is within the budget, so the text is read whole in one allocation.
+    std::string text(static_cast<size_t>(input.size), '\0');
+    const size_t read = text.empty() ? 0 : std::fread(&text[0], 1, text.size(), input.file);
+    const bool failed = std::ferror(input.file) != 0;
+    std::fclose(input.file);
+    if (failed || read != text.size()) {
+        error = path + ": cannot read the whole file";
         return false;
     }
-    return parseObj(text.str(), path, mesh, error);
+    return parseObj(text, path, mesh, error);
+}
+
+void ObjMeshWriter::append(const PrototypeMesh& mesh, std::string& out) {
+    out += "o strand" + std::to_string(++meshes_) + "\n";
+    for (const Vec3f& p : mesh.points) appendVector(out, "v", p);
+    for (const Vec3f& n : mesh.normals) appendVector(out, "vn", n);
+    const bool perPoint = !mesh.normals.empty() && mesh.normalDetail == AttributeHandle::kPerPoint;
+    const bool perCorner = !mesh.normals.empty() && mesh.normalDetail == AttributeHandle::kPerFaceVertex;
+    size_t corner = 0;
+    for (int32_t size : mesh.faceSizes) {
+        out += 'f';
+        for (int32_t i = 0; i < size; ++i, ++corner) {
+            const size_t point = static_cast<size_t>(mesh.faceVertexPoints[corner]);
+            out += ' ' + std::to_string(pointBase_ + point);
+            if (perPoint) out += "//" + std::to_string(normalBase_ + point);
+            if (perCorner) out += "//" + std::to_string(normalBase_ + corner);
+        }
+        out += '\n';
+    }
+    pointBase_ += mesh.points.size();
+    normalBase_ += mesh.normals.size();
 }
 
 std::string formatObj(const std::vector<PrototypeMesh>& meshes) {
     std::string out;
-    size_t pointBase = 1;
-    size_t normalBase = 1;
-    for (size_t m = 0; m < meshes.size(); ++m) {
-        const PrototypeMesh& mesh = meshes[m];
-        out += "o strand" + std::to_string(m + 1) + "\n";
-        for (const Vec3f& p : mesh.points) appendVector(out, "v", p);
-        for (const Vec3f& n : mesh.normals) appendVector(out, "vn", n);
-        const bool perPoint = !mesh.normals.empty() && mesh.normalDetail == AttributeHandle::kPerPoint;
-        const bool perCorner = !mesh.normals.empty() && mesh.normalDetail == AttributeHandle::kPerFaceVertex;
-        size_t corner = 0;
-        for (int32_t size : mesh.faceSizes) {
-            out += 'f';
-            for (int32_t i = 0; i < size; ++i, ++corner) {
-                const size_t point = static_cast<size_t>(mesh.faceVertexPoints[corner]);
-                out += ' ' + std::to_string(pointBase + point);
-                if (perPoint) out += "//" + std::to_string(normalBase + point);
-                if (perCorner) out += "//" + std::to_string(normalBase + corner);
-            }
-            out += '\n';
-        }
-        pointBase += mesh.points.size();
-        normalBase += mesh.normals.size();
-    }
+    ObjMeshWriter writer;
+    for (const PrototypeMesh& mesh : meshes) writer.append(mesh, out);
     return out;
-}
-
-bool writeTextFile(const std::string& path, const std::string& text, std::string& error) {
-    os::FileReplacement replacement;
-    if (!replacement.begin(path, &error)) return false;
-    std::ofstream out(replacement.writePath(), std::ios::binary | std::ios::trunc);
-    if (out) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (out) return replacement.commit(&error);
-    }
-    error = "cannot write " + path;
-    return false;
 }

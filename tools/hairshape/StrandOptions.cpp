@@ -1,8 +1,12 @@
 #include "tools/hairshape/StrandOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <sstream>
+
+#include "CommandLine.h"
 
 namespace {
 
@@ -32,12 +36,26 @@ bool parseWhole(const std::string& text, T& value) {
 
 bool readStrandOption(const std::vector<std::string>& args, size_t& i, StrandOptions& options, std::string& error) {
     const std::string& name = args[i];
+    const auto floatOption = std::find_if(std::begin(kFloatOptions), std::end(kFloatOptions),
+                                          [&](const FloatOption& option) { return name == option.name; });
+    const bool isFloat = floatOption != std::end(kFloatOptions);
+    if (!isFloat && name != "--tolerance") {
+        error = command_line::unknownOption(name);
+        return false;
+    }
     if (i + 1 >= args.size()) {
-        error = name + " needs a value";
+        error = command_line::missingValue(name);
         return false;
     }
     const std::string& value = args[i + 1];
-    if (name == "--tolerance") {
+    if (isFloat) {
+        float number = 0;
+        if (!parseWhole(value, number) || !std::isfinite(number) || std::fabs(number) > kLargestShapingValue) {
+            error = name + " wants a number from -1000 to 1000, not \"" + value + "\"";
+            return false;
+        }
+        options.*floatOption->field = number;
+    } else {
         // The range the shaper declares for its frame count.
         int frames = 0;
         if (!parseWhole(value, frames) || frames < 2 || frames > 20) {
@@ -45,22 +63,9 @@ bool readStrandOption(const std::vector<std::string>& args, size_t& i, StrandOpt
             return false;
         }
         options.tolerance = frames;
-        i += 2;
-        return true;
     }
-    for (const FloatOption& option : kFloatOptions) {
-        if (name != option.name) continue;
-        float number = 0;
-        if (!parseWhole(value, number) || !std::isfinite(number)) {
-            error = name + " wants a number, not \"" + value + "\"";
-            return false;
-        }
-        options.*option.field = number;
-        i += 2;
-        return true;
-    }
-    error = "unknown option \"" + name + "\"";
-    return false;
+    i += 2;
+    return true;
 }
 
 bool readStrandLine(const std::string& line, StrandOptions& options, std::string& error) {

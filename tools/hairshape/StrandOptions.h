@@ -18,9 +18,15 @@ struct StrandOptions {
     float tipWidth = 1.0f;
 };
 
+// The largest magnitude of an angle or width value: a thousand half-turns, a thousand
+// times the prototype's width. Far beyond any strand a person shapes (the shaper
+// declares 0 to 1, twist 0 to 2), and small enough that every angle stays a finite
+// float with some precision left (1e38 would make every point NaN).
+constexpr float kLargestShapingValue = 1000.0f;
+
 // Reads the shaping option at args[i] and its value into `options`, moving i past both.
 // False with a one-line reason in `error` for an unknown option, a missing value or a
-// value that is not a number of the option's kind.
+// value that is not a number of the option's kind within its range.
 bool readStrandOption(const std::vector<std::string>& args, size_t& i, StrandOptions& options, std::string& error);
 
 // A strands-file line: options separated by blanks, applied over what `options` holds.

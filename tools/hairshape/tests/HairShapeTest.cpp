@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +142,17 @@ class HairShapeProgramTest : public ::testing::Test {
         return std::system(command.c_str());
     }
     std::string path(const std::string& name) { return (dir / name).string(); }
+    // As run(), with the address space held to 512 MB (`ulimit -v`) and the program
+    // stopped after 20 seconds (status 124). The address sanitizer reserves more address
+    // space than that up front, so under it only the time is held.
+    int runLimited(const std::string& arguments) {
+#if defined(__SANITIZE_ADDRESS__)
+        const std::string limit;
+#else
+        const std::string limit = "ulimit -v 524288; ";
+#endif
+        return std::system((limit + "timeout 20 ./hairshape " + arguments + " 2>" + (dir / "err.txt").string()).c_str());
+    }
 
     fs::path dir;
 };
@@ -176,22 +190,91 @@ TEST_F(HairShapeProgramTest, BadInputIsOneLineAndNoOutput) {
     write("flat.obj", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 3\n");
     write("tiny.obj", "v 0 1e-39 0\nv 0.5 0 0\nv 0 0 1\nf 1 2 3\n");
     write("badstrands.txt", "--polar 0.2\n--polar oops\n");
+    write("nostrands.txt", "# nothing but a comment\n\n");
     const std::string out = " " + path("out.obj");
     const std::string cases[] = {
         path("bad.obj") + out,
         path("flat.obj") + out,
         path("tiny.obj") + out,
         path("missing.obj") + out,
-        path("card.obj") + out + " --twist",
-        path("card.obj") + out + " --curl 1",
-        path("card.obj"),
         path("card.obj") + out + " --strands " + path("badstrands.txt"),
+        path("card.obj") + out + " --strands " + path("nostrands.txt"),
         path("card.obj") + " " + path("no/such/dir/out.obj"),
     };
     for (const std::string& arguments : cases) {
-        EXPECT_NE(run(arguments), 0) << arguments;
+        EXPECT_EQ(run(arguments), 1 << 8) << arguments;
         const std::string message = read("err.txt");
         EXPECT_EQ(message.rfind("hairshape: ", 0), 0u) << message;
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+        EXPECT_FALSE(fs::exists(dir / "out.obj")) << arguments;
+    }
+}
+
+// The conventions every program shares: help and version on standard output, a command
+// line that cannot be understood refused with its reason and the usage, status 2.
+TEST_F(HairShapeProgramTest, CommandLineConventions) {
+    for (const char* arguments : {"-h", "--help", "--version"}) {
+        EXPECT_EQ(run(std::string(arguments) + " >" + path("stdout.txt")), 0) << arguments;
+        EXPECT_EQ(read("err.txt"), "") << arguments;
+        const std::string shown = read("stdout.txt");
+        EXPECT_EQ(shown.rfind(arguments[2] == 'v' ? "hairshape " : "usage: hairshape", 0), 0u) << shown;
+    }
+    const std::string both = path("card.obj") + " " + path("out.obj");
+    const std::pair<std::string, std::string> cases[] = {
+        {both + " --twist", "hairshape: --twist needs a value\n"},
+        {both + " --strands", "hairshape: --strands needs a value\n"},
+        {both + " --curl 1", "hairshape: unknown option"},
+        {both + " --polar 1e38", "hairshape: --polar wants a number from -1000 to 1000, not \"1e38\"\n"},
+        {both + " --tip-width -1000.1", "hairshape: --tip-width wants a number from -1000 to 1000"},
+        {both + " --inclination nan", "hairshape: --inclination wants a number"},
+        {both + " --tolerance 21", "hairshape: --tolerance wants a whole number from 2 to 20"},
+        {path("card.obj"), "hairshape: needs a prototype and an output file\n"},
+        {both + " third.obj", "hairshape: takes two files, not 3\n"},
+    };
+    for (const auto& [arguments, first] : cases) {
+        EXPECT_EQ(run(arguments), 2 << 8) << arguments;
+        const std::string message = read("err.txt");
+        EXPECT_EQ(message.rfind(first, 0), 0u) << message;
+        EXPECT_NE(message.find("\nusage: hairshape"), std::string::npos) << message;
+        EXPECT_FALSE(fs::exists(dir / "out.obj")) << arguments;
+    }
+    // The widest values allowed still give finite strands.
+    ASSERT_EQ(run(both + " --polar 1000 --twist -1000 --inclination 999.5 --base-curl 1000 --tip-curl -1000"
+                         " --base-width 1000 --tip-width -1000"),
+              0)
+        << read("err.txt");
+    PrototypeMesh shaped;
+    std::string error;
+    ASSERT_TRUE(parseObj(read("out.obj"), "out.obj", shaped, error)) << error;  // refuses non-finite numbers
+}
+
+// Inputs that are not prototypes or strand lists, or that would take the machine's
+// memory: each is refused by name, within seconds, under a memory limit, with no output.
+TEST_F(HairShapeProgramTest, HostileInputsEndPromptlyWithAReason) {
+    const std::string fifo = path("prototype.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody ever writes it
+    write("wide.obj", "v 0 0 0\nv 3e38 1 0\nv 0 1 1\nf 1 2 3\n");
+    write("long-line.txt", "--polar 0.2\n" + std::string(70000, ' ') + "--polar 0.3\n");
+    std::string big(kLargestPrototypeBytes + 1, '#');
+    write("big.obj", big);
+    const std::string out = " " + path("out.obj");
+    const std::string card = path("card.obj");
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero" + out, "/dev/zero: not a regular file"},
+        {card + out + " --strands /dev/zero", "/dev/zero: not a regular file"},
+        {fifo + out, fifo + ": not a regular file"},
+        {card + out + " --strands " + fifo, fifo + ": not a regular file"},
+        {dir.string() + out, dir.string() + ": is a directory"},
+        {path("big.obj") + out, "more than the 33554432 allowed"},
+        {path("wide.obj") + out + " --base-width 1000", "strand 1 shapes to points beyond the floats"},
+        {card + out + " --strands " + path("long-line.txt"), "long-line.txt:2: a line longer than 65536 bytes"},
+    };
+    for (const auto& [arguments, reason] : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(runLimited(arguments), 1 << 8) << arguments;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << arguments;
+        const std::string message = read("err.txt");
+        EXPECT_NE(message.find(reason), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
         EXPECT_FALSE(fs::exists(dir / "out.obj")) << arguments;
     }
