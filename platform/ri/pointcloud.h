@@ -30,7 +30,9 @@ RI_API int PtcFinishPointCloudFile(PtcPointCloud cloud);
 
 /* Opens a cloud for reading and reports its variables: *nvars, and arrays of nvars
    types and names that belong to the cloud until it is closed. Null when the file is
-   missing, truncated or not a complete cloud file. */
+   missing, not a regular file (a FIFO is refused, never waited on), truncated or not a
+   complete cloud file as the writer writes it (names without NUL bytes, a finite
+   bounding box). */
 RI_API PtcPointCloud PtcOpenPointCloudFile(const char* filename, int* nvars, const char*** types, const char*** names);
 /* Opens a cloud for reading without reporting its variables. */
 RI_API PtcPointCloud PtcSafeOpenPointCloudFile(const char* filename);
@@ -42,7 +44,9 @@ RI_API PtcPointCloud PtcSafeOpenPointCloudFile(const char* filename);
    Returns 1, or 0 for an unknown request or a cloud that is not open for reading. */
 RI_API int PtcGetPointCloudInfo(PtcPointCloud cloud, const char* request, void* result);
 /* Reads the next point into whichever outputs are not null (3, 3, 1 and "datasize"
-   floats). Returns 1, or 0 after the last point or on a read failure. */
+   floats). Returns 1, or 0 after the last point or on a read failure; a point the
+   writer would have refused (a position or radius not finite, a position outside the
+   bounding box) is a read failure, and no point after it is read. */
 RI_API int PtcReadDataPoint(PtcPointCloud cloud, float* point, float* normal, float* radius, float* data);
 /* Releases a cloud. One still being written is abandoned, its file left incomplete. */
 RI_API void PtcClosePointCloudFile(PtcPointCloud cloud);

@@ -41,7 +41,9 @@ typedef struct SloArg {
     int storage;        /* SloStorage */
     int detail;         /* SloDetail */
     int isArray;        /* 1 for an array parameter; its elements come from Slo_GetArrayArgElement */
-    int arrayLength;    /* number of elements of an array, 0 otherwise */
+    /* Number of elements of an array, 0 otherwise. An array declared without a length
+       ("float a[]") is as long as the list of its default, 0 when it has none. */
+    int arrayLength;
     int componentCount; /* floats per value: 1 float, 3 color/point/vector/normal, 16 matrix, 0 string */
     /* 1 when the defaults below hold the declared initial value; 0 when the declaration
        has none or it is not a constant expression, and the defaults are zero or "". */
@@ -49,10 +51,11 @@ typedef struct SloArg {
     /* The coordinate system or colour space named in the default's constructor
        (point "world" (0,0,0)), "" when none is named. Values are kept as written. */
     const char* space;
-    /* Numeric types: max(arrayLength, 1) * componentCount floats, matrices row-major.
-       Strings: null. */
+    /* Numeric types: max(arrayLength, 1) * componentCount floats, matrices row-major;
+       an array of no elements holds one value of zeros. Strings: null. */
     const float* floatDefaults;
-    /* Strings: max(arrayLength, 1) strings. Numeric types: null. */
+    /* Strings: max(arrayLength, 1) strings, "" for an array of no elements. Numeric
+       types: null. */
     const char* const* stringDefaults;
 } SloArg;
 
@@ -61,7 +64,11 @@ RI_API int Slo_SetPath(const char* path);
 /* The search path last set ("." until then). */
 RI_API const char* Slo_GetPath(void);
 /* Opens a shader by name (found on the search path as NAME.sl) or by file path, closing
-   the one open before. Returns 0 on success, -1 when the shader is missing or unreadable. */
+   the one open before. Returns 0 on success, -1 when the shader is missing or unreadable:
+   not a regular file, larger than 16 MiB, or beyond what one shader may declare (131,072
+   parameters, 1,048,576 default values in all, 65,536 elements an array), a parameter
+   declared twice, or a string holding a NUL byte. Each failure is one line to the error
+   handler. */
 RI_API int Slo_SetShader(const char* nameOrPath);
 /* The open shader's declared name; null when none is open. */
 RI_API const char* Slo_GetName(void);
@@ -69,7 +76,8 @@ RI_API const char* Slo_GetName(void);
 RI_API int Slo_GetType(void);
 /* Number of parameters of the open shader; 0 when none is open. */
 RI_API int Slo_GetNArgs(void);
-/* The parameter of that name; null when there is none. */
+/* The parameter of that name; null when there is none. Takes the same time however many
+   parameters the shader has, as does Slo_GetArrayArgElement. */
 RI_API SloArg* Slo_GetArgByName(const char* name);
 /* The parameter numbered from 1 to Slo_GetNArgs() in declaration order; null otherwise. */
 RI_API SloArg* Slo_GetArgById(int id);

@@ -1,5 +1,6 @@
 #include "CloudFileLayout.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace ptc {
@@ -44,17 +45,33 @@ bool fail(std::string& error, const std::string& why) {
     return false;
 }
 
+bool readBytes(std::FILE* in, void* into, std::size_t count) { return std::fread(into, 1, count, in) == count; }
+
 // Reads a type or name, never more than the limit and never more than the file holds.
-bool readText(std::istream& in, std::uint64_t& bytesLeft, std::string& text, std::string& error) {
+// The writer takes them as C strings, so one holding a NUL was never written.
+bool readText(std::FILE* in, std::uint64_t& bytesLeft, std::string& text, std::string& error) {
     unsigned char length[4];
-    if (bytesLeft < 4 || !in.read(reinterpret_cast<char*>(length), 4)) return fail(error, "variable list is cut short");
+    if (bytesLeft < 4 || !readBytes(in, length, 4)) return fail(error, "variable list is cut short");
     bytesLeft -= 4;
     const std::uint32_t size = getU32(length);
     if (size == 0 || size > kMaxTextLength) return fail(error, "variable type or name has a bad length");
     if (size > bytesLeft) return fail(error, "variable list is cut short");
     text.resize(size);
-    if (!in.read(text.data(), size)) return fail(error, "variable list is cut short");
+    if (!readBytes(in, text.data(), size)) return fail(error, "variable list is cut short");
     bytesLeft -= size;
+    if (text.find('\0') != std::string::npos) return fail(error, "variable type or name holds a NUL byte");
+    return true;
+}
+
+// The writer's box: finite, each minimum at most its maximum, and all zeros for a
+// cloud of no points.
+bool isWrittenBound(const CloudHeader& header) {
+    const auto& box = header.bbox;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float low = box[2 * axis], high = box[2 * axis + 1];
+        if (!std::isfinite(low) || !std::isfinite(high) || !(low <= high)) return false;
+        if (header.pointCount == 0 && (low != 0.0f || high != 0.0f)) return false;
+    }
     return true;
 }
 
@@ -100,9 +117,18 @@ std::vector<unsigned char> encodeHeader(const CloudHeader& header) {
     return out;
 }
 
-bool readHeader(std::istream& in, std::uint64_t fileBytes, CloudHeader& header, std::string& error) {
+bool isWrittenPoint(const CloudHeader& header, const float* position, float radius) {
+    if (!std::isfinite(radius)) return false;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float x = position[axis];
+        if (!std::isfinite(x) || x < header.bbox[2 * axis] || x > header.bbox[2 * axis + 1]) return false;
+    }
+    return true;
+}
+
+bool readHeader(std::FILE* in, std::uint64_t fileBytes, CloudHeader& header, std::string& error) {
     unsigned char fixed[kFixedHeaderBytes];
-    if (fileBytes < kFixedHeaderBytes || !in.read(reinterpret_cast<char*>(fixed), kFixedHeaderBytes))
+    if (fileBytes < kFixedHeaderBytes || !readBytes(in, fixed, kFixedHeaderBytes))
         return fail(error, "file is too short to be a point cloud");
     if (std::memcmp(fixed, kMagic, 4) != 0) return fail(error, "not a point-cloud file");
     if (getU32(fixed + 4) != kVersion) return fail(error, "unknown point-cloud version");
@@ -118,6 +144,7 @@ bool readHeader(std::istream& in, std::uint64_t fileBytes, CloudHeader& header, 
     decodeFloats(fixed + 52, 16, header.world2eye.data());
     decodeFloats(fixed + 116, 16, header.world2ndc.data());
     decodeFloats(fixed + 180, 3, header.format.data());
+    if (!isWrittenBound(header)) return fail(error, "bounding box is not finite or does not fit the points");
 
     std::uint64_t bytesLeft = fileBytes - kFixedHeaderBytes;
     std::uint32_t dataSize = 0;

@@ -4,13 +4,16 @@
 
 #include <array>
 #include <cstdint>
-#include <istream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace ptc {
 
 constexpr std::uint32_t kVersion = 1;
+// The budgets of a cloud: a reader holds the header and one point at a time, so these
+// bound what any file can make it allocate (the header at most 1024 * 2 * 260 bytes
+// after the fixed part), whatever its size.
 constexpr std::uint32_t kMaxVariables = 1024;
 constexpr std::uint32_t kMaxTextLength = 256;
 constexpr std::uint64_t kMaxPoints = 2147483647u;
@@ -46,7 +49,13 @@ std::vector<unsigned char> encodeHeader(const CloudHeader& header);
 void encodeFloats(const float* values, std::size_t count, unsigned char* out);
 void decodeFloats(const unsigned char* in, std::size_t count, float* values);
 
-// Reads and checks the header of a file `fileBytes` long; on failure `error` says why.
-bool readHeader(std::istream& in, std::uint64_t fileBytes, CloudHeader& header, std::string& error);
+// Reads and checks the header of a file `fileBytes` long, refusing what the writer never
+// writes (names holding a NUL, a bounding box that is not finite or holds no point);
+// on failure `error` says why.
+bool readHeader(std::FILE* in, std::uint64_t fileBytes, CloudHeader& header, std::string& error);
+
+// Whether a point read from the cloud is one the writer could have written: a finite
+// position inside the cloud's bounding box and a finite radius.
+bool isWrittenPoint(const CloudHeader& header, const float* position, float radius);
 
 }  // namespace ptc

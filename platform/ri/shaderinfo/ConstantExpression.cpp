@@ -224,6 +224,9 @@ class Evaluator {
                     r = x / y;
                     break;
             }
+            // An overflow or an indeterminate form (inf - inf) is no value a parameter
+            // can start from, as a literal out of range is none.
+            if (!std::isfinite(r)) return std::nullopt;
             result.numbers[i] = r;
         }
         return result;

@@ -17,9 +17,13 @@ struct ShaderParameter {
     bool isArray = false;
     int arrayLength = 0;
     bool defaultIsValid = false;
-    // One entry per element (one for a scalar): floats are componentCount per element.
+    // One entry per element, and one for a scalar or an array of no elements (zeros or
+    // ""), so that the first default can always be read: floats are componentCount per
+    // element.
     std::vector<float> floatDefaults;
     std::vector<std::string> stringDefaults;
+    // The space named for each element; shorter, down to empty, when the last ones
+    // name none.
     std::vector<std::string> spaces;
 };
 
@@ -35,9 +39,17 @@ struct ShaderReadResult {
     int errorLine = 0;
 };
 
-// Array parameters longer than this are refused: no shader needs them, and a declared
-// length must not be able to demand unbounded memory.
+// Budgets, far above any real shader, that keep what a source can make us hold in
+// proportion to its size; each is checked before the storage it guards is allocated and
+// a source beyond one is refused with a message.
+// Elements of one array parameter, declared or counted in its default.
 constexpr int kMaxArrayLength = 1 << 16;
+// Parameters of one shader (real ones declare tens, rarely hundreds).
+constexpr size_t kMaxParameters = 1 << 17;
+// Default values of all the parameters together, a float or a string each: one
+// `matrix m[65536]`, or 65,536 arrays of 16 floats. A short source could otherwise
+// declare gigabytes (`matrix a[65536], b[65536], ...`).
+constexpr size_t kMaxParameterValues = 1 << 20;
 
 int componentCountOf(SloType type);
 

@@ -1,165 +1,127 @@
 // The Slo_ calls: one shader open at a time, found on a search path, with records that
-// point into the open shader's own storage.
+// point into the open shader's own storage. No exception leaves a call: memory running
+// out is reported and the call fails, as any other failure.
 #include <algorithm>
-#include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "ShaderDeclaration.h"
+#include "OpenShader.h"
 #include "Report.h"
+#include "ShaderDeclaration.h"
+#include "ShaderSource.h"
+#include "os/InputFile.h"
 #include "slo.h"
 
 namespace {
 
-// Shader sources are small; anything larger is not one, and is not read into memory.
-constexpr std::uintmax_t kMaxSourceBytes = 16u << 20;
-
 // Through the error handler the process installed, as every report of the library.
 void report(const char* call, const std::string& message) { ri::report(call, "%s", message.c_str()); }
 
-// The records handed out for one shader, kept beside the declaration they describe.
-class OpenShader {
-  public:
-    explicit OpenShader(slo::ShaderDeclaration declaration) : shader_(std::move(declaration)) {
-        const size_t count = shader_.parameters.size();
-        args_.resize(count);
-        stringPointers_.resize(count);
-        elements_.resize(count);
-        for (size_t i = 0; i < count; ++i) {
-            const slo::ShaderParameter& parameter = shader_.parameters[i];
-            for (const std::string& text : parameter.stringDefaults) stringPointers_[i].push_back(text.c_str());
-            args_[i] = recordFor(i, 0);
-            args_[i].isArray = parameter.isArray ? 1 : 0;
-            args_[i].arrayLength = parameter.isArray ? parameter.arrayLength : 0;
-        }
+// Runs `body`, turning an exception into a report and `failed`.
+template <typename Result, typename Body>
+Result guarded(const char* call, Result failed, Body body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        report(call, "out of memory");
+    } catch (const std::exception& error) {
+        report(call, error.what());
+    } catch (...) {
+        report(call, "unexpected failure");
     }
-
-    const char* name() const { return shader_.name.c_str(); }
-    SloType type() const { return shader_.type; }
-    int argumentCount() const { return static_cast<int>(args_.size()); }
-
-    SloArg* argumentById(int id) {
-        if (id < 1 || id > argumentCount()) return nullptr;
-        return &args_[static_cast<size_t>(id - 1)];
-    }
-
-    SloArg* argumentByName(const char* name) {
-        for (size_t i = 0; i < args_.size(); ++i)
-            if (shader_.parameters[i].name == name) return &args_[i];
-        return nullptr;
-    }
-
-    // Element records are made the first time an array is asked for one, so that a
-    // long array costs nothing until somebody walks it.
-    SloArg* element(const SloArg* arrayArg, int index) {
-        for (size_t i = 0; i < args_.size(); ++i) {
-            if (&args_[i] != arrayArg) continue;
-            const slo::ShaderParameter& parameter = shader_.parameters[i];
-            if (!parameter.isArray || index < 0 || index >= parameter.arrayLength) return nullptr;
-            if (!elements_[i]) {
-                elements_[i] = std::make_unique<std::vector<SloArg>>();
-                for (int e = 0; e < parameter.arrayLength; ++e) elements_[i]->push_back(recordFor(i, e));
-            }
-            return &(*elements_[i])[static_cast<size_t>(index)];
-        }
-        return nullptr;
-    }
-
-  private:
-    // The record of one element (element 0 for a scalar), its defaults pointing into
-    // the parameter's storage.
-    SloArg recordFor(size_t i, int element) const {
-        const slo::ShaderParameter& parameter = shader_.parameters[i];
-        const size_t e = static_cast<size_t>(element);
-        const int components = slo::componentCountOf(parameter.type);
-        SloArg arg{};
-        arg.name = parameter.name.c_str();
-        arg.type = parameter.type;
-        arg.storage = parameter.storage;
-        arg.detail = parameter.detail;
-        arg.componentCount = components;
-        arg.defaultIsValid = parameter.defaultIsValid ? 1 : 0;
-        arg.space = e < parameter.spaces.size() ? parameter.spaces[e].c_str() : "";
-        if (parameter.type == SLO_TYPE_STRING) {
-            arg.stringDefaults = e < stringPointers_[i].size() ? &stringPointers_[i][e] : nullptr;
-        } else {
-            const size_t offset = e * static_cast<size_t>(components);
-            arg.floatDefaults = offset < parameter.floatDefaults.size() ? &parameter.floatDefaults[offset] : nullptr;
-        }
-        return arg;
-    }
-
-    const slo::ShaderDeclaration shader_;
-    std::vector<SloArg> args_;
-    std::vector<std::vector<const char*>> stringPointers_;
-    std::vector<std::unique_ptr<std::vector<SloArg>>> elements_;
-};
+    return failed;
+}
 
 std::string& searchPath() {
     static std::string path = ".";
     return path;
 }
 
-std::unique_ptr<OpenShader>& openShader() {
-    static std::unique_ptr<OpenShader> shader;
+std::unique_ptr<slo::OpenShader>& openShader() {
+    static std::unique_ptr<slo::OpenShader> shader;
     return shader;
-}
-
-bool isRegularFile(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
 }
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The first regular file among the candidates; failing that the first that exists, so
+// that opening it says what it is; empty when none exists.
+std::string firstFile(const std::vector<std::string>& candidates) {
+    std::error_code error;
+    for (const std::string& candidate : candidates)
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    for (const std::string& candidate : candidates)
+        if (std::filesystem::exists(candidate, error)) return candidate;
+    return std::string();
+}
+
 // A name with a folder in it is a path (".sl" may be left off); a bare name is looked
 // for as NAME.sl in each folder of the search path, an empty entry meaning ".".
 std::string locateShader(const std::string& nameOrPath) {
     const std::string fileName = endsWith(nameOrPath, ".sl") ? nameOrPath : nameOrPath + ".sl";
-    if (nameOrPath.find('/') != std::string::npos) {
-        if (isRegularFile(nameOrPath)) return nameOrPath;
-        return isRegularFile(fileName) ? fileName : std::string();
-    }
+    if (nameOrPath.find('/') != std::string::npos) return firstFile({nameOrPath, fileName});
+    std::vector<std::string> candidates;
     const std::string& path = searchPath();
     size_t start = 0;
     for (;;) {
         const size_t colon = std::min(path.find(':', start), path.size());
         const std::string folder = colon == start ? std::string(".") : path.substr(start, colon - start);
-        const std::string candidate = folder + "/" + fileName;
-        if (isRegularFile(candidate)) return candidate;
-        if (colon == path.size()) return std::string();
+        candidates.push_back(folder + "/" + fileName);
+        if (colon == path.size()) break;
         start = colon + 1;
     }
+    return firstFile(candidates);
 }
 
+// The whole file, when it is a regular file within the source budget.
 bool readSource(const std::string& path, std::string& source) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        report("Slo_SetShader", "cannot read \"" + path + "\": " + error.message());
+    std::string why;
+    const os::InputFile input = os::openInputFile(path.c_str(), slo::kMaxSourceBytes, &why);
+    if (input.file == nullptr) {
+        report("Slo_SetShader", "cannot read \"" + path + "\": " + why);
         return false;
     }
-    if (size > kMaxSourceBytes) {
-        report("Slo_SetShader", "\"" + path + "\" is too large to be a shader source");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    source.resize(static_cast<size_t>(size));
-    if (!in || !in.read(source.data(), static_cast<std::streamsize>(size))) {
-        report("Slo_SetShader", "cannot read \"" + path + "\"");
+    source.resize(static_cast<size_t>(input.size));
+    const size_t got = std::fread(source.data(), 1, source.size(), input.file);
+    // A file that grew since it was measured is read no further than its budget.
+    const bool whole = got == source.size() && std::fgetc(input.file) == EOF;
+    const int error = std::ferror(input.file) ? errno : 0;
+    std::fclose(input.file);
+    if (!whole || error != 0) {
+        report("Slo_SetShader", "cannot read \"" + path + "\": " +
+                                    (error != 0 ? std::strerror(error) : "it changed while being read"));
         return false;
     }
     return true;
 }
 
 }  // namespace
+
+namespace slo {
+
+int openShaderSource(const std::string& source, const std::string& where) {
+    return guarded("Slo_SetShader", -1, [&] {
+        openShader().reset();
+        ShaderReadResult read = readShaderDeclaration(source);
+        if (!read.error.empty()) {
+            report("Slo_SetShader", where + ":" + std::to_string(read.errorLine) + ": " + read.error);
+            return -1;
+        }
+        openShader() = std::make_unique<OpenShader>(std::move(read.shader));
+        return 0;
+    });
+}
+
+}  // namespace slo
 
 extern "C" {
 
@@ -168,32 +130,31 @@ int Slo_SetPath(const char* path) {
         report("Slo_SetPath", "the path is null");
         return -1;
     }
-    searchPath() = path;
-    return 0;
+    return guarded("Slo_SetPath", -1, [path] {
+        searchPath() = path;
+        return 0;
+    });
 }
 
 const char* Slo_GetPath(void) { return searchPath().c_str(); }
 
 int Slo_SetShader(const char* nameOrPath) {
-    openShader().reset();
-    if (nameOrPath == nullptr || *nameOrPath == '\0') {
-        report("Slo_SetShader", "no shader name given");
-        return -1;
-    }
-    const std::string path = locateShader(nameOrPath);
-    if (path.empty()) {
-        report("Slo_SetShader", std::string("cannot find shader \"") + nameOrPath + "\" on \"" + searchPath() + "\"");
-        return -1;
-    }
-    std::string source;
-    if (!readSource(path, source)) return -1;
-    slo::ShaderReadResult read = slo::readShaderDeclaration(source);
-    if (!read.error.empty()) {
-        report("Slo_SetShader", path + ":" + std::to_string(read.errorLine) + ": " + read.error);
-        return -1;
-    }
-    openShader() = std::make_unique<OpenShader>(std::move(read.shader));
-    return 0;
+    return guarded("Slo_SetShader", -1, [nameOrPath] {
+        openShader().reset();
+        if (nameOrPath == nullptr || *nameOrPath == '\0') {
+            report("Slo_SetShader", "no shader name given");
+            return -1;
+        }
+        const std::string path = locateShader(nameOrPath);
+        if (path.empty()) {
+            report("Slo_SetShader",
+                   std::string("cannot find shader \"") + nameOrPath + "\" on \"" + searchPath() + "\"");
+            return -1;
+        }
+        std::string source;
+        if (!readSource(path, source)) return -1;
+        return slo::openShaderSource(source, path);
+    });
 }
 
 const char* Slo_GetName(void) { return openShader() ? openShader()->name() : nullptr; }
@@ -209,7 +170,8 @@ SloArg* Slo_GetArgByName(const char* name) {
 SloArg* Slo_GetArgById(int id) { return openShader() ? openShader()->argumentById(id) : nullptr; }
 
 SloArg* Slo_GetArrayArgElement(SloArg* arrayArg, int index) {
-    return openShader() ? openShader()->element(arrayArg, index) : nullptr;
+    return guarded("Slo_GetArrayArgElement", static_cast<SloArg*>(nullptr),
+                   [=] { return openShader() ? openShader()->element(arrayArg, index) : nullptr; });
 }
 
 void Slo_EndShader(void) { openShader().reset(); }

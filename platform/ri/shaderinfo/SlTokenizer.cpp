@@ -1,6 +1,7 @@
 #include "SlTokenizer.h"
 
 #include <cctype>
+#include <string>
 
 namespace slo {
 namespace {
@@ -41,6 +42,10 @@ class Tokenizer {
                 if (!skipBlockComment()) return fail(out, "comment is not closed");
                 continue;
             }
+            if (out.tokens.size() >= kMaxTokens) {
+                errorLine_ = line_;
+                return fail(out, "the source has more than " + std::to_string(kMaxTokens) + " tokens");
+            }
             const int line = line_;
             if (isIdentifierStart(c)) {
                 const size_t start = pos_;
@@ -51,6 +56,10 @@ class Tokenizer {
             } else if (c == '"') {
                 std::string text;
                 if (!readString(text)) return fail(out, "string is not closed");
+                if (text.find('\0') != std::string::npos) {
+                    errorLine_ = line;
+                    return fail(out, "a string holds a NUL byte, which a parameter default cannot carry");
+                }
                 out.tokens.push_back({SlToken::Kind::String, std::move(text), line});
             } else {
                 out.tokens.push_back({SlToken::Kind::Punctuation, std::string(1, c), line});
@@ -64,8 +73,8 @@ class Tokenizer {
   private:
     char peek(size_t ahead) const { return pos_ + ahead < src_.size() ? src_[pos_ + ahead] : '\0'; }
 
-    SlTokenList& fail(SlTokenList& out, const char* why) {
-        out.error = why;
+    SlTokenList& fail(SlTokenList& out, std::string why) {
+        out.error = std::move(why);
         out.errorLine = errorLine_;
         out.tokens.clear();
         out.tokens.push_back({SlToken::Kind::End, "", line_});

@@ -21,6 +21,13 @@ struct SlTokenList {
     int errorLine = 0;
 };
 
+// Tokens a source may have, the body included: far more than the largest shaders (a
+// list of 100,000 parameters takes about a million), and the bound on what a source of
+// one-byte tokens (",,,,") makes us hold, some 48 bytes a token.
+constexpr size_t kMaxTokens = 1 << 21;
+
+// A source with more than kMaxTokens tokens, or a string holding a NUL byte (which no
+// C string handed out could carry), is an error.
 SlTokenList tokenizeShadingLanguage(const std::string& source);
 
 }  // namespace slo

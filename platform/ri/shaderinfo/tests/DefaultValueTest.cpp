@@ -64,6 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultCase{"matrix p = matrix(1) * matrix(2)", false, {}},
                       DefaultCase{"float p = 1e999", false, {}}, DefaultCase{"float p = 1 2", false, {}}));
 
+// Arithmetic that leaves the floats (an overflow, an indeterminate form) gives no value,
+// as a literal out of range gives none.
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRange, DefaultValue,
+    ::testing::Values(DefaultCase{"float p = 1e38 * 1e38", false, {}}, DefaultCase{"float p = -1e38 * 1e38", false, {}},
+                      DefaultCase{"float p = 1e38 * 10 - 1e38 * 10", false, {}},
+                      DefaultCase{"float p = 3e38 + 3e38", false, {}}, DefaultCase{"float p = 0 / 0", false, {}},
+                      DefaultCase{"color p = color(1e38) * (1, 10, 1)", false, {}},
+                      DefaultCase{"matrix p = matrix(1e38) * 1e38", false, {}},
+                      DefaultCase{"float p = 3e38 * 2 / 2", false, {}},
+                      DefaultCase{"float p = 1e38 * 3", true, {3e38f}}));
+
 TEST(DefaultValues, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     ShaderFolder folder;
     const int depth = 100000;

@@ -40,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(Sources, BrokenShaderSource,
                                            BrokenSource{"huge array", "surface s(float a[2000000000] = 0) {}"},
                                            BrokenSource{"zero array", "surface s(float a[0]) {}"},
                                            BrokenSource{"fractional array", "surface s(float a[1.5]) {}"},
-                                           BrokenSource{"unclosed array", "surface s(float a[3 = 0) {}"}),
+                                           BrokenSource{"unclosed array", "surface s(float a[3 = 0) {}"},
+                                           BrokenSource{"name declared twice", "surface s(float a = 1; color a = 0) {}"},
+                                           BrokenSource{"name declared twice in one list", "surface s(float a, b, a) {}"},
+                                           BrokenSource{"NUL in a string", std::string("surface s(string t = \"x\0y\") {}", 30)},
+                                           BrokenSource{"NUL in a later string", std::string("surface s(string t = \"x\", u = \"\0\") {}", 37)}),
                          [](const ::testing::TestParamInfo<BrokenSource>& info) {
                              std::string name = info.param.what;
                              for (char& c : name)
