@@ -1,6 +1,7 @@
 #include "SearchPath.h"
 
 #include "OptionStore.h"
+#include "reader/VariableSubstitution.h"
 
 namespace ri {
 
@@ -33,7 +34,9 @@ std::vector<std::string> searchFolders(const char* kind, const std::vector<std::
     const OptionValue* set = options ? options->find(std::string("searchpath:") + kind) : nullptr;
     if (!set || set->strings.empty()) return defaults;
     std::vector<std::string> folders;
-    for (std::string& entry : entriesOf(set->strings.front())) {
+    // Variables are substituted in the whole path before it is split: a value may
+    // itself hold several folders.
+    for (std::string& entry : entriesOf(reader::substituteVariables(set->strings.front()))) {
         if (entry == "@")
             folders.insert(folders.end(), defaults.begin(), defaults.end());
         else if (!entry.empty())

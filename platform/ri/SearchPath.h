@@ -13,7 +13,8 @@ namespace ri {
 std::string withPreviousPath(const std::string& path, const std::string& previous);
 
 // The folders of Option "searchpath" `kind` of the stream being written, in order,
-// with "@" standing for `defaults`; without the option, `defaults` alone.
+// with "@" standing for `defaults` and its variables substituted (${NAME}, when the
+// stream turned substitution on); without the option, `defaults` alone.
 std::vector<std::string> searchFolders(const char* kind, const std::vector<std::string>& defaults);
 
 // The folders joined with ':', for messages.

@@ -40,20 +40,26 @@ std::unique_ptr<ByteSource> openFileSource(const std::string& path, std::string*
     return std::make_unique<DescriptorSource>(descriptor, true);
 }
 
-std::unique_ptr<ByteSource> openRegularFileSource(const std::string& path, std::string* why) {
+int openRegularFile(const std::string& path, std::string* why) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) {
         if (why) *why = std::strerror(errno);
-        return nullptr;
+        return -1;
     }
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         if (why) *why = S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file (a device, pipe or socket)";
-        return nullptr;
+        return -1;
     }
     // O_NONBLOCK stays: reading a regular file never waits for a writer anyway.
+    return descriptor;
+}
+
+std::unique_ptr<ByteSource> openRegularFileSource(const std::string& path, std::string* why) {
+    const int descriptor = openRegularFile(path, why);
+    if (descriptor < 0) return nullptr;
     return std::make_unique<DescriptorSource>(descriptor, true);
 }
 

@@ -44,6 +44,8 @@ std::unique_ptr<ByteSource> openFileSource(const std::string& path, std::string*
 // Opens a regular file and nothing else ("-" is a file of that name): the input a
 // file names for itself, which must neither block on a pipe nor read a device for ever.
 std::unique_ptr<ByteSource> openRegularFileSource(const std::string& path, std::string* why);
+// The same rule for a reader that takes a descriptor: -1, with `why` set, when refused.
+int openRegularFile(const std::string& path, std::string* why);
 
 // Lends a source that someone else owns to code that takes ownership of its input.
 class BorrowedSource : public ByteSource {

@@ -3,13 +3,16 @@
 
 namespace ri::reader {
 
-void delayedReadArchive(RtPointer data, RtFloat) {
-    const auto* strings = static_cast<char* const*>(data);
+bool expandDelayedReadArchive(char* const* strings, RtFloat) {
     if (!strings || !strings[0]) {
         reportReadProblem("DelayedReadArchive: no file named; nothing emitted");
-        return;
+        return false;
     }
-    readArchiveFile(strings[0], "DelayedReadArchive", nullptr);
+    return readArchiveFile(strings[0], "DelayedReadArchive", nullptr, true);
+}
+
+void delayedReadArchive(RtPointer data, RtFloat detail) {
+    expandDelayedReadArchive(static_cast<char* const*>(data), detail);
 }
 
 }  // namespace ri::reader

@@ -8,6 +8,7 @@
 #include "Procedurals.h"
 #include "ReadSession.h"
 #include "SearchPath.h"
+#include "VariableSubstitution.h"
 #include "os/Platform.h"
 
 namespace ri::reader {
@@ -89,29 +90,38 @@ const ProceduralLibrary* libraryNamed(const std::string& name, std::string* why)
 
 }  // namespace
 
-void dynamicLoad(RtPointer data, RtFloat detail) {
-    const auto* strings = static_cast<char* const*>(data);
+bool expandDynamicLoad(char* const* strings, RtFloat detail) {
     if (!strings || !strings[0] || !strings[1]) {
         reportReadProblem("DynamicLoad: needs a library and a parameter string; nothing emitted");
-        return;
+        return false;
     }
     // An empty name would open the program itself and look the entry points up in
     // everything it has loaded.
-    if (strings[0][0] == '\0') {
+    const std::string name = substituteVariables(strings[0]);
+    if (name.empty()) {
         reportReadProblem("DynamicLoad: the library name is empty; nothing emitted");
-        return;
+        return false;
     }
     std::string why;
-    const ProceduralLibrary* library = libraryNamed(strings[0], &why);
+    const ProceduralLibrary* library = libraryNamed(name, &why);
     if (!library) {
         reportReadProblem(std::string("DynamicLoad \"") + strings[0] + "\": " + why + "; nothing emitted");
-        return;
+        return false;
     }
-    // Null blind data is the library saying it has nothing to make of the parameters.
+    // Null blind data is the library declining the parameters: nothing is made of the
+    // procedural, which the caller must hear of (the library may have said why).
     RtPointer blind = library->convertParameters(strings[1]);
-    if (!blind) return;
+    if (!blind) {
+        reportReadProblem(std::string("DynamicLoad \"") + strings[0] + "\": its ConvertParameters declined \"" +
+                          strings[1] + "\"; nothing emitted");
+        return false;
+    }
+    const ExpansionScope scope;
     library->subdivide(blind, detail);
     library->free(blind);
+    return true;
 }
+
+void dynamicLoad(RtPointer data, RtFloat detail) { expandDynamicLoad(static_cast<char* const*>(data), detail); }
 
 }  // namespace ri::reader

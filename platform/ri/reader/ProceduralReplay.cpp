@@ -15,13 +15,14 @@ struct BuiltIn {
     std::size_t strings;
     // What the stream writes the procedural as, and what runs it when expanding.
     RtProcSubdivFunc function;
+    bool (*expand)(char* const* strings, RtFloat detail);
 };
 
 const BuiltIn* builtInNamed(std::string_view name) {
     static const BuiltIn kBuiltIns[] = {
-        {"DelayedReadArchive", 1, RiProcDelayedReadArchive},
-        {"RunProgram", 2, RiProcRunProgram},
-        {"DynamicLoad", 2, RiProcDynamicLoad},
+        {"DelayedReadArchive", 1, RiProcDelayedReadArchive, expandDelayedReadArchive},
+        {"RunProgram", 2, RiProcRunProgram, expandRunProgram},
+        {"DynamicLoad", 2, RiProcDynamicLoad, expandDynamicLoad},
     };
     for (const BuiltIn& b : kBuiltIns)
         if (b.name == name) return &b;
@@ -71,10 +72,10 @@ void replayProcedural(RequestArguments& a) {
         a.fail("out of memory");
         return;
     }
-    if (currentReadOptions().expandProcedurals) {
-        builtIn->function(data, kExpansionDetail);
+    if (currentReadOptions().expandProcedurals && builtIn->expand(static_cast<char* const*>(data), kExpansionDetail)) {
         RiProcFree(data);
     } else {
+        // Not expanded: written as read, for a renderer that may have what was missing.
         // The stream frees the data once it has written the request.
         RiProcedural(data, bound, builtIn->function, RiProcFree);
     }

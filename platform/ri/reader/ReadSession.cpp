@@ -1,14 +1,21 @@
 #include "ReadSession.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
+#include <set>
 
+#include "InlineArchives.h"
 #include "ReadBudget.h"
 #include "RibHandles.h"
 #include "RibTokenizer.h"
 #include "SearchPath.h"
+#include "VariableSubstitution.h"
+#include "ZipArchive.h"
+#include "ri.h"
 
 namespace ri::reader {
 
@@ -20,7 +27,10 @@ struct Session {
     ReadBudget* budget;
     int depth;
     Session* outer;
-    RibHandles* handles;  // the outermost read's
+    // The outermost read's: what one part of a read names, the rest of it may use.
+    RibHandles* handles;
+    InlineArchives* inlineArchives;
+    std::set<std::string>* notes;
 };
 
 thread_local Session* current = nullptr;
@@ -63,6 +73,19 @@ void reportReadProblem(const std::string& message) {
         Diagnostics("").problem(message);
 }
 
+void noteRead(const std::string& key, const std::string& message) {
+    if (current && !current->notes->insert(key).second) return;
+    const std::string& source = current ? current->diagnostics->source() : std::string();
+    std::fprintf(stderr, "%s%snote: %s\n", source.c_str(), source.empty() ? "" : ": ", message.c_str());
+}
+
+void observeRequest(const std::string& request, const std::vector<Argument>& arguments, std::size_t count) {
+    if (current && current->options.expandProcedurals) current->inlineArchives->observe(request, arguments, count);
+}
+
+ExpansionScope::ExpansionScope() { RiAttributeBegin(); }
+ExpansionScope::~ExpansionScope() { RiAttributeEnd(); }
+
 // Makes the session current for its lifetime, also when replaying throws.
 class SessionScope {
   public:
@@ -102,7 +125,16 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
     }
     Diagnostics diagnostics(request.name, budget);
     RibHandles handles;
-    Session session{taken, &diagnostics, budget, depth, current, current ? current->handles : &handles};
+    InlineArchives inlineArchives;
+    std::set<std::string> notes;
+    Session session{taken,
+                    &diagnostics,
+                    budget,
+                    depth,
+                    current,
+                    current ? current->handles : &handles,
+                    current ? current->inlineArchives : &inlineArchives,
+                    current ? current->notes : &notes};
     {
         SessionScope scope(session);
         std::unique_ptr<ByteSource> decoded;
@@ -126,38 +158,70 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
     return diagnostics.count();
 }
 
-std::uint64_t readArchiveFile(const char* path, const char* request, CommentCallback onComment) {
-    if (!path) {
-        reportReadProblem(std::string(request) + ": no file named");
-        return 1;
+namespace {
+
+// Where a file named in an archive request is: as named when absolute, else the first
+// folder of the archive search path that holds it ("@", and the path when none is set,
+// stand for the current folder). Nothing, with the problem reported, when no folder of
+// a search path that was set holds it.
+std::optional<std::string> archiveLocation(const std::string& file, const std::string& asNamed, const char* request) {
+    if (file.empty() || file[0] == '/') return file;
+    const std::vector<std::string> folders = searchFolders("archive", {"."});
+    const auto found = std::find_if(folders.begin(), folders.end(), [&](const std::string& folder) {
+        std::error_code error;
+        return std::filesystem::exists(folder == "." ? file : folder + "/" + file, error);
+    });
+    if (found != folders.end()) return *found == "." ? file : *found + "/" + file;
+    if (folders == std::vector<std::string>{"."}) return file;
+    reportReadProblem(std::string(request) + ": cannot open \"" + asNamed + "\": not found in the archive search path \"" +
+                      joinedFolders(folders) + "\"");
+    return std::nullopt;
+}
+
+// The source an archive name stands for, and what messages call it.
+std::unique_ptr<ByteSource> openArchive(const std::string& asNamed, const char* request, std::string& readName) {
+    if (std::shared_ptr<const std::string> inlineArchive = current ? current->inlineArchives->find(asNamed) : nullptr) {
+        readName = asNamed;
+        // The source keeps the text alive while it is read.
+        struct InlineSource : MemorySource {
+            explicit InlineSource(std::shared_ptr<const std::string> text)
+                : MemorySource(text->data(), text->size()), kept(std::move(text)) {}
+            std::shared_ptr<const std::string> kept;
+        };
+        return std::make_unique<InlineSource>(std::move(inlineArchive));
     }
-    // A name that is not absolute is looked for in the archive search path, where "@",
-    // and the path when none is set, stand for the current folder.
-    std::string file = path;
-    if (path[0] != '/' && path[0] != '\0') {
-        const std::vector<std::string> folders = searchFolders("archive", {"."});
-        const auto found = std::find_if(folders.begin(), folders.end(), [&](const std::string& folder) {
-            std::error_code error;
-            return std::filesystem::exists(folder == "." ? file : folder + "/" + file, error);
-        });
-        if (found != folders.end()) {
-            if (*found != ".") file = *found + "/" + file;
-        } else if (folders != std::vector<std::string>{"."}) {
-            reportReadProblem(std::string(request) + ": cannot open \"" + path +
-                              "\": not found in the archive search path \"" + joinedFolders(folders) + "\"");
-            return 1;
-        }
-    }
+    const std::string name = substituteVariables(asNamed);
+    const std::optional<ZipMemberName> inZip = zipMemberName(name);
+    const std::optional<std::string> file = archiveLocation(inZip ? inZip->zipFile : name, asNamed, request);
+    if (!file) return nullptr;
     std::string why;
-    std::unique_ptr<ByteSource> source = openRegularFileSource(file.c_str(), &why);
-    if (!source) {
-        reportReadProblem(std::string(request) + ": cannot open \"" + file + "\": " + why);
-        return 1;
+    std::unique_ptr<ByteSource> source;
+    if (inZip) {
+        readName = *file + "!" + inZip->member;
+        source = openZipMember(*file, inZip->member, currentReadOptions().limits.maxBytes, &why);
+    } else {
+        readName = *file;
+        source = openRegularFileSource(*file, &why);
+    }
+    if (!source) reportReadProblem(std::string(request) + ": cannot open \"" + readName + "\": " + why);
+    return source;
+}
+
+}  // namespace
+
+bool readArchiveFile(const char* name, const char* request, CommentCallback onComment, bool scoped) {
+    if (!name) {
+        reportReadProblem(std::string(request) + ": no file named");
+        return false;
     }
     ReadRequest read;
-    read.name = file;
+    std::unique_ptr<ByteSource> source = openArchive(name, request, read.name);
+    if (!source) return false;
     read.onComment = onComment;
-    return readNested(*source, read, nullptr);
+    std::optional<ExpansionScope> scope;
+    if (scoped) scope.emplace();
+    readNested(*source, read, nullptr);
+    return true;
 }
 
 }  // namespace ri::reader

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ByteSource.h"
 #include "Diagnostics.h"
@@ -20,6 +21,23 @@ ReadOptions currentReadOptions();
 // and counts it against the read in progress, if any.
 void reportReadProblem(const std::string& message);
 
+// Says something worth knowing that is no problem, once per `key` in the whole read.
+void noteRead(const std::string& key, const std::string& message);
+
+// Shows the parser's requests to the inline archives of the read in progress, so that
+// ArchiveBegin definitions can be read by name later (only while expanding).
+void observeRequest(const std::string& request, const std::vector<Argument>& arguments, std::size_t count);
+
+// A procedural's expansion stands in an attribute scope of its own, as a renderer saves
+// and restores the graphics state around a procedural: what it sets ends with it.
+class ExpansionScope {
+  public:
+    ExpansionScope();
+    ~ExpansionScope();
+    ExpansionScope(const ExpansionScope&) = delete;
+    ExpansionScope& operator=(const ExpansionScope&) = delete;
+};
+
 struct ReadRequest {
     std::string name;      // what messages call the input
     bool endByte = false;  // the byte 0377 ends the input (a program's answer)
@@ -33,9 +51,13 @@ struct ReadRequest {
 // its options) or at the top with `options`. Returns the problems reported.
 std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const ReadOptions* options);
 
-// Opens and reads an archive by name, nested in the read in progress. Only a regular
-// file is an archive: a device or a pipe could feed the read for ever, or block it.
-// A file that cannot be read is one problem.
-std::uint64_t readArchiveFile(const char* path, const char* request, CommentCallback onComment);
+// Reads an archive by name, nested in the read in progress, in an ExpansionScope when
+// `scoped`. The name is an archive defined inline by ArchiveBegin, a member of a zip
+// ("file.zip!member"), or a file; its variables are substituted, and a file named
+// without a full path is looked for in the archive search path. Only a regular file is
+// an archive: a device or a pipe could feed the read for ever, or block it. False, with
+// the problem reported, when there is nothing to read: nothing was written, and the
+// caller writes its request back as read.
+bool readArchiveFile(const char* name, const char* request, CommentCallback onComment, bool scoped = false);
 
 }  // namespace ri::reader

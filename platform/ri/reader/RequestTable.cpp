@@ -661,10 +661,9 @@ void readArchive(RequestArguments& a) {
     ParameterList& p = a.parameters(ClassCounts{});
     if (!a.ok()) return;
     // Expanding, the archive's requests take its place, as a renderer reads them;
-    // otherwise the request is passed on for whoever reads the stream.
-    if (currentReadOptions().expandProcedurals)
-        readArchiveFile(name, "ReadArchive", nullptr);
-    else
+    // otherwise, or when it cannot be opened, the request is passed on as read for
+    // whoever reads the stream.
+    if (!currentReadOptions().expandProcedurals || !readArchiveFile(name, "ReadArchive", nullptr))
         RiReadArchiveV(name, nullptr, p.n(), p.tokenArray(), p.valueArray());
 }
 
@@ -672,7 +671,9 @@ void procedural2(RequestArguments& a) {
     RtToken generator = a.string();
     RtToken boundFunction = a.string();
     ParameterList& p = a.parameters(ClassCounts{}, ParameterScope{"Procedural2", ""});
-    if (a.ok()) RiProcedural2V(generator, boundFunction, p.n(), p.tokenArray(), p.valueArray());
+    // Expanding, the archive generators are read in place; the rest is written as read.
+    if (a.ok() && !expandProcedural2(generator, p.n(), p.tokenArray(), p.valueArray()))
+        RiProcedural2V(generator, boundFunction, p.n(), p.tokenArray(), p.valueArray());
 }
 
 const std::unordered_map<std::string_view, Replay>& table() {

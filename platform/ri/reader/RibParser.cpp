@@ -2,6 +2,7 @@
 
 #include "Report.h"
 #include "RequestArguments.h"
+#include "ReadSession.h"
 #include "RequestTable.h"
 #include "UndeclaredParameters.h"
 #include "VerbatimRequest.h"
@@ -279,6 +280,7 @@ void RibParser::finishRequest() {
             replayRequest_ = request_.c_str();
             RequestArguments arguments(arguments_, argumentCount_, request_.c_str(), diagnostics_, requestLine_);
             const UndeclaredParameterScope carried(arguments.undeclaredParameters());
+            observeRequest(request_, arguments_, argumentCount_);
             if (!replayRequest(request_, arguments)) {
                 if (writeVerbatim(request_, arguments_, argumentCount_))
                     diagnostics_.noteOnce(request_, requestLine_, request_.c_str(),

@@ -6,6 +6,7 @@
 #include "Procedurals.h"
 #include "ReadSession.h"
 #include "TimedSource.h"
+#include "VariableSubstitution.h"
 
 namespace ri::reader {
 
@@ -23,11 +24,10 @@ std::string shortest(RtFloat value) {
 
 }  // namespace
 
-void runProgram(RtPointer data, RtFloat detail) {
-    const auto* strings = static_cast<char* const*>(data);
+bool expandRunProgram(char* const* strings, RtFloat detail) {
     if (!strings || !strings[0] || !strings[1]) {
         reportReadProblem("RunProgram: needs a program and a data string; nothing emitted");
-        return;
+        return false;
     }
     const std::string command = strings[0];
     const std::string dataString = strings[1];
@@ -35,22 +35,22 @@ void runProgram(RtPointer data, RtFloat detail) {
     // The request is one line; a newline in the data would split it in two.
     if (dataString.find('\n') != std::string::npos) {
         reportReadProblem(what + ": the data string holds a newline and cannot be sent as one line; not run");
-        return;
+        return false;
     }
     const ReadLimits limits = currentReadOptions().limits;
     const int silence = limits.programSilenceMilliseconds;
     ChildProcess child;
     std::string why;
-    if (!child.start(splitOnWhiteSpace(command), &why)) {
+    if (!child.start(splitOnWhiteSpace(substituteVariables(command)), &why)) {
         reportReadProblem(what + ": cannot start: " + why + "; nothing emitted");
-        return;
+        return false;
     }
     const auto deadline =
         TimedSource::Clock::now() + std::chrono::milliseconds(limits.programTotalMilliseconds);
     if (!child.write(shortest(detail) + " " + dataString + "\n", silence, &why)) {
         const std::string ended = child.finish(0);
         reportReadProblem(what + ": cannot send the request: " + why + (ended.empty() ? "" : "; it " + ended));
-        return;
+        return false;
     }
     TimedSource answer(child.output(), silence, deadline, limits.programTotalMilliseconds, limits.maxAnswerBytes);
     ReadRequest request;
@@ -59,19 +59,25 @@ void runProgram(RtPointer data, RtFloat detail) {
     request.detectGzip = false;
     bool complete = false;
     request.endByteSeen = &complete;
-    readNested(answer, request, nullptr);
+    {
+        const ExpansionScope scope;
+        readNested(answer, request, nullptr);
+    }
     // A program that broke off its answer has usually just exited: a moment to reap it.
     const std::string ended = child.finish(complete                ? kExitGraceMilliseconds
                                            : answer.limitReached() ? 0
                                                                    : kBrokenOffGraceMilliseconds);
     // The limit has been reported where the answer stopped.
-    if (answer.limitReached()) return;
+    if (answer.limitReached()) return true;
     if (!complete) {
         reportReadProblem(what + ": the answer ended without its end byte 0377" +
                           (ended.empty() ? "" : "; the program " + ended));
     } else if (!ended.empty()) {
         reportReadProblem(what + ": the program " + ended);
     }
+    return true;
 }
+
+void runProgram(RtPointer data, RtFloat detail) { expandRunProgram(static_cast<char* const*>(data), detail); }
 
 }  // namespace ri::reader

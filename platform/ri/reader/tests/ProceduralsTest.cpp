@@ -42,7 +42,9 @@ TEST_F(ProceduralExpansion, DelayedReadArchiveAndReadArchiveReadTheFileInPlace) 
     const test::Written written = replay("AttributeBegin\nProcedural \"DelayedReadArchive\" [\"" + part + "\"]" +
                                          kBound + "ReadArchive \"" + part + "\"\nAttributeEnd\n");
     EXPECT_EQ(written.errors, "");
-    EXPECT_EQ(written.body(), "AttributeBegin\nSphere 2 -2 2 360\nSphere 2 -2 2 360\nAttributeEnd\n");
+    // The procedural stands in an attribute scope of its own; ReadArchive does not.
+    EXPECT_EQ(written.body(),
+              "AttributeBegin\nAttributeBegin\nSphere 2 -2 2 360\nAttributeEnd\nSphere 2 -2 2 360\nAttributeEnd\n");
     EXPECT_EQ(problems, 0);
 }
 
@@ -64,12 +66,16 @@ TEST_F(ProceduralExpansion, AnArchiveThatReadsItselfStops) {
     EXPECT_EQ(problems, 1);
 }
 
-TEST_F(ProceduralExpansion, MissingArchiveIsReported) {
-    const test::Written written =
-        replay(std::string("Procedural \"DelayedReadArchive\" [\"/nonexistent.rib\"]") + kBound);
-    EXPECT_EQ(written.errors, "DelayedReadArchive: cannot open \"/nonexistent.rib\": No such file or directory\n");
-    EXPECT_EQ(written.body(), "");
-    EXPECT_EQ(problems, 1);
+// What cannot be expanded is written back as read, for a renderer that reads the file
+// later and may have what is missing here.
+TEST_F(ProceduralExpansion, MissingArchiveIsReportedAndWrittenBackAsRead) {
+    const std::string rib = std::string("Procedural \"DelayedReadArchive\" [\"/nonexistent.rib\"]") + kBound +
+                            "ReadArchive \"/nonexistent.rib\"\n";
+    const test::Written written = replay(rib);
+    EXPECT_EQ(written.errors, "DelayedReadArchive: cannot open \"/nonexistent.rib\": No such file or directory\n"
+                              "ReadArchive: cannot open \"/nonexistent.rib\": No such file or directory\n");
+    EXPECT_EQ(written.body(), rib);
+    EXPECT_EQ(problems, 2);
 }
 
 TEST_F(ProceduralExpansion, RunProgramAnswersAreReadUpToTheEndByte) {
@@ -77,7 +83,9 @@ TEST_F(ProceduralExpansion, RunProgramAnswersAreReadUpToTheEndByte) {
         replay("Procedural \"RunProgram\" [\"" + program("ascii") + "\" \"3\"]" + kBound +
                "Procedural \"RunProgram\" [\"" + program("binary") + "\" \"4\"]" + kBound + "Identity\n");
     EXPECT_EQ(written.errors, "");
-    EXPECT_EQ(written.body(), "Sphere 3 -1 1 360\nTranslate 0.99999994 2 3\nSphere 4 -1 1 360\nIdentity\n");
+    EXPECT_EQ(written.body(),
+              "AttributeBegin\nSphere 3 -1 1 360\nAttributeEnd\n"
+              "AttributeBegin\nTranslate 0.99999994 2 3\nSphere 4 -1 1 360\nAttributeEnd\nIdentity\n");
     EXPECT_EQ(problems, 0);
 }
 
@@ -120,17 +128,22 @@ TEST_F(ProceduralExpansion, DynamicLoadRunsTheLibraryAndKeepsItLoaded) {
     const test::Written written = replay(std::string("Procedural \"DynamicLoad\" [\"TestProcedural\" \"2.5\"]") +
                                          kBound + "Procedural \"DynamicLoad\" [\"TestProcedural\" \"none\"]" +
                                          kBound + "Procedural \"DynamicLoad\" [\"TestProcedural.so\" \"1\"]" + kBound);
-    EXPECT_EQ(written.errors, "");
+    // "none" is data the library declines: a problem, and the request stays for a
+    // renderer to try.
+    EXPECT_EQ(written.errors, "DynamicLoad \"TestProcedural\": its ConvertParameters declined \"none\"; nothing emitted\n");
+    EXPECT_EQ(problems, 1);
     // The second conversion of the same loaded library counts 2.
-    EXPECT_EQ(written.body(), "Sphere 2.5 -1 1 360\nSphere 1 -1 2 360\n");
+    EXPECT_EQ(written.body(), std::string("AttributeBegin\nSphere 2.5 -1 1 360\nAttributeEnd\n") +
+                                  "Procedural \"DynamicLoad\" [\"TestProcedural\" \"none\"]" + kBound +
+                                  "AttributeBegin\nSphere 1 -1 2 360\nAttributeEnd\n");
     EXPECT_NE(dlopen("TestProcedural.so", RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
-TEST_F(ProceduralExpansion, DynamicLoadWithoutLibraryOrEntryPointEmitsNothing) {
-    const test::Written written =
-        replay(std::string("Procedural \"DynamicLoad\" [\"NoSuchProcedural.dll\" \"1\"]") + kBound +
-               "Procedural \"DynamicLoad\" [\"IncompleteProcedural\" \"1\"]" + kBound);
-    EXPECT_EQ(written.body(), "");
+TEST_F(ProceduralExpansion, DynamicLoadWithoutLibraryOrEntryPointIsWrittenBackAsRead) {
+    const std::string rib = std::string("Procedural \"DynamicLoad\" [\"NoSuchProcedural.dll\" \"1\"]") + kBound +
+                            "Procedural \"DynamicLoad\" [\"IncompleteProcedural\" \"1\"]" + kBound;
+    const test::Written written = replay(rib);
+    EXPECT_EQ(written.body(), rib);
     EXPECT_NE(written.errors.find("DynamicLoad \"NoSuchProcedural.dll\": cannot load it: not found in the procedural "
                                   "search path"),
               std::string::npos)
@@ -200,7 +213,8 @@ TEST_F(ProceduralExpansion, ArchivesAreFoundThroughTheArchiveSearchPath) {
     for (const Case& c : cases) {
         const test::Written written =
             replay(c.options + "ReadArchive \"" + c.name + "\"\nProcedural \"DelayedReadArchive\" [\"" + c.name + "\"]" + kBound);
-        EXPECT_EQ(written.body().find(sphere + sphere) != std::string::npos, c.found) << c.options << written.errors;
+        EXPECT_EQ(written.body().find(sphere + "AttributeBegin\n" + sphere) != std::string::npos, c.found)
+            << c.options << written.errors;
         if (c.found)
             EXPECT_EQ(written.errors, "") << c.options;
         else

@@ -1,0 +1,68 @@
+// Procedural2 as a renderer expands it: the generator and its data are a parameter
+// list. The archive readers are this library's to run; "DynamicLoad" loads a plug-in
+// through the renderer's own plug-in interface, which is not the three C entry points
+// of Procedural "DynamicLoad", so it is carried to the output as read.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "Procedurals.h"
+#include "ReadSession.h"
+
+namespace ri::reader {
+
+namespace {
+
+// The last word of a parameter's token: "string filename" and "filename" both name
+// the parameter "filename".
+std::string_view parameterName(const char* token) {
+    const std::string_view text(token);
+    const std::size_t space = text.find_last_of(" \t");
+    return space == std::string_view::npos ? text : text.substr(space + 1);
+}
+
+// The token's type says string, or there is no inline type to say otherwise.
+bool typedAsString(const char* token) {
+    const std::string_view text(token);
+    const std::size_t space = text.find_last_of(" \t");
+    return space == std::string_view::npos || text.find("string") != std::string_view::npos;
+}
+
+const char* fileNamed(RtInt n, RtToken tokens[], RtPointer values[]) {
+    for (RtInt i = 0; i < n; ++i) {
+        if (!tokens[i] || !values[i] || parameterName(tokens[i]) != "filename" || !typedAsString(tokens[i])) continue;
+        return *static_cast<const char* const*>(values[i]);
+    }
+    return nullptr;
+}
+
+// The level of detail an expanded procedural is asked for, as for Procedural.
+constexpr RtFloat kExpansionDetail = 1.0f;
+
+}  // namespace
+
+bool expandProcedural2(RtToken generator, RtInt n, RtToken tokens[], RtPointer values[]) {
+    if (!currentReadOptions().expandProcedurals || !generator) return false;
+    const std::string_view name(generator);
+    if (name == "DelayedReadArchive" || name == "DelayedReadArchive2") {
+        const char* file = fileNamed(n, tokens, values);
+        if (!file) {
+            reportReadProblem(std::string("Procedural2 \"") + generator +
+                              "\": no \"string filename\" to read; written as read");
+            return false;
+        }
+        char* strings[] = {const_cast<char*>(file)};
+        return expandDelayedReadArchive(strings, kExpansionDetail);
+    }
+    if (name == "DynamicLoad") {
+        noteRead("Procedural2 DynamicLoad",
+                 "Procedural2 \"DynamicLoad\" runs through the renderer's own plug-in interface, not the "
+                 "ConvertParameters, Subdivide and Free of Procedural \"DynamicLoad\"; carried as read");
+        return false;
+    }
+    noteRead(std::string("Procedural2 ") + generator,
+             std::string("Procedural2 \"") + generator + "\" is not a generator this library runs; carried as read");
+    return false;
+}
+
+}  // namespace ri::reader

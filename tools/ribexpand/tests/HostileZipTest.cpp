@@ -1,0 +1,170 @@
+// Hostile zip files named by archives, through ribexpand: a member that inflates past
+// the size its zip states (a bomb), entries that overlap, a zip cut short, damaged
+// compressed data, a member named with "..". Each case runs under a memory limit and a
+// time bound, ends on its own with its message and status 1, and writes the request
+// it could not expand back as read.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FileText.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reserves terabytes of address space up front: no limit holds.
+constexpr bool kMemoryLimit = false;
+#else
+constexpr bool kMemoryLimit = true;
+#endif
+constexpr rlim_t kAddressSpace = rlim_t(1) << 30;
+constexpr double kTimeBound = 60;
+
+using test_support::readFile;
+
+struct Outcome {
+    bool finished = false;
+    int status = -1;  // -1 when ended by a signal
+    std::string errors;
+};
+
+Outcome runRibexpand(const std::string& input, const std::string& output, const std::string& errorsFile) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int errors = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(errors, STDERR_FILENO);
+        if (kMemoryLimit) {
+            const rlimit limit{kAddressSpace, kAddressSpace};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        ::execl(RIBEXPAND, RIBEXPAND, input.c_str(), output.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    for (;;) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            outcome.finished = true;
+            break;
+        }
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kTimeBound) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.errors = readFile(errorsFile);
+    return outcome;
+}
+
+std::uint32_t read32(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+}
+void write32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+// Where each central directory entry of a zip starts ("PK\1\2").
+std::vector<std::size_t> centralEntries(const std::string& zip) {
+    std::vector<std::size_t> found;
+    for (std::size_t at = zip.find("PK\1\2"); at != std::string::npos; at = zip.find("PK\1\2", at + 4))
+        found.push_back(at);
+    return found;
+}
+// Offsets inside a local header and a central directory entry (the zip format's own).
+constexpr std::size_t kLocalUncompressedSize = 22;
+constexpr std::size_t kCentralUncompressedSize = 24;
+constexpr std::size_t kCentralLocalHeaderOffset = 42;
+
+class HostileZip : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = ::testing::TempDir() + "ribexpand_zip_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+    }
+    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+
+    std::string save(const std::string& name, const std::string& bytes) {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // A zip made with libzip, its bytes returned for a case to damage.
+    std::string zipBytes(const std::vector<std::pair<std::string, std::string>>& members, bool deflated) {
+        const std::string path = folder + "/made.zip";
+        int error = 0;
+        zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        EXPECT_NE(zip, nullptr);
+        for (const auto& [name, bytes] : members) {
+            zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+            const zip_int64_t index = zip_file_add(zip, name.c_str(), source, 0);
+            zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        }
+        EXPECT_EQ(zip_close(zip), 0);
+        return readFile(path);
+    }
+
+    std::string folder;
+};
+
+TEST_F(HostileZip, EachCaseEndsBoundedWithItsMessage) {
+    const std::string sphere = "Sphere 1 -1 1 360\n";
+    // 128 MiB of blanks said to be 1000 bytes: a hundred kilobytes or so on disk.
+    std::string bomb = zipBytes({{"bomb.rib", std::string(128u << 20, ' ')}}, true);
+    write32(bomb, kLocalUncompressedSize, 1000);
+    write32(bomb, centralEntries(bomb).at(0) + kCentralUncompressedSize, 1000);
+    // The second entry points at the first one's data: two names, one member.
+    std::string overlapping = zipBytes({{"a.rib", sphere}, {"b.rib", sphere}}, false);
+    write32(overlapping, centralEntries(overlapping).at(1) + kCentralLocalHeaderOffset,
+            read32(overlapping, centralEntries(overlapping).at(0) + kCentralLocalHeaderOffset));
+    std::string spheres;
+    for (int i = 0; i < 20000; ++i) spheres += "Sphere " + std::to_string(i) + " -1 1 360\n";
+    const std::string whole = zipBytes({{"a.rib", spheres}}, true);
+    ASSERT_GT(whole.size(), 1000u);
+    // Damaged compressed data: its central directory intact, its deflate stream not.
+    std::string damaged = whole;
+    for (std::size_t at = 100; at < 200; ++at) damaged[at] = static_cast<char>(0xff);
+    const std::string dotted = zipBytes({{"../../escape.rib", sphere}}, false);
+    struct Case {
+        const char* what;
+        std::string zip, member, message;
+    } cases[] = {
+        {"a bomb that lies about its size", save("bomb.zip", bomb), "bomb.rib", "inflates past the 1000 bytes its zip states"},
+        {"overlapping entries", save("overlapping.zip", overlapping), "b.rib", "not a readable zip file: "},
+        {"a zip cut short", save("truncated.zip", whole.substr(0, whole.size() / 2)), "a.rib",
+         "not a readable zip file: "},
+        {"damaged compressed data", save("damaged.zip", damaged), "a.rib", "input ends early: corrupt zip data: "},
+        {"a member named with ..", save("dotted.zip", dotted), "../../escape.rib", "holds \"..\": no member of a zip"},
+    };
+    for (const Case& c : cases) {
+        const std::string request = "ReadArchive \"" + c.zip + "!" + c.member + "\"\n";
+        const std::string input = save("input.rib", request + sphere);
+        const auto start = std::chrono::steady_clock::now();
+        const Outcome outcome = runRibexpand(input, folder + "/output.rib", folder + "/errors.txt");
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(outcome.finished) << c.what;
+        EXPECT_EQ(outcome.status, 1) << c.what << ": " << outcome.errors;
+        EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << c.what << ": " << outcome.errors;
+        EXPECT_LT(seconds, 20) << c.what;
+        const std::string output = readFile(folder + "/output.rib");
+        EXPECT_NE(output.find(sphere), std::string::npos) << c.what << ": " << output;
+    }
+}
+
+}  // namespace
