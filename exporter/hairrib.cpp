@@ -1,7 +1,11 @@
-// hairrib: turns one hair file into one ASCII RIB file through the bridge library.
+// hairrib: turns one hair file into one RIB file through the bridge library: ASCII,
+// or binary and/or gzip-compressed when asked.
 #include <cstdio>
+#include <new>
 #include <string>
 
+#include "CommandLine.h"
+#include "HairFileReader.h"
 #include "HairRender.h"
 #include "IPrman.h"
 #include "ModuleLoader.h"
@@ -9,6 +13,54 @@
 #include "os/Platform.h"
 
 namespace {
+
+const command_line::Program kProgram{
+    "hairrib",
+    "usage: hairrib [--binary] [--gzip] HAIR-FILE [RIB-FILE]\n"
+    "  writes the hair file's strands as RIB curves into RIB-FILE (default: HAIR-FILE.rib)\n"
+    "  --binary: write binary RIB; --gzip: compress the RIB; the default is plain ASCII\n"
+    "  -h, --help: this text; --version: the version\n"
+    "  standard output gets the line \"4\", messages go to standard error\n"
+    "  exit status: 0 when the RIB was written, 1 when the hair file did not load or the\n"
+    "  RIB could not be written, 2 for bad usage, 255 when the bridge IPrman.dll is missing\n"};
+
+struct Command {
+    const char* hairFile = nullptr;
+    std::string output;
+    bool binary = false;
+    bool gzip = false;
+};
+
+enum class Parsed { Run, Help, Version, Bad };
+
+// Arguments that start with '-' are options, anywhere on the line; the first other
+// argument is the hair file, the second the RIB file and any further ones are ignored.
+Parsed parse(int argc, char** argv, Command& command, std::string& why) {
+    const char* ribFile = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (command_line::isHelp(arg)) return Parsed::Help;
+        if (command_line::isVersion(arg)) return Parsed::Version;
+        if (std::string(arg) == "--binary") {
+            command.binary = true;
+        } else if (std::string(arg) == "--gzip") {
+            command.gzip = true;
+        } else if (command_line::isOption(arg)) {
+            why = command_line::unknownOption(arg);
+            return Parsed::Bad;
+        } else if (command.hairFile == nullptr) {
+            command.hairFile = arg;
+        } else if (ribFile == nullptr) {
+            ribFile = arg;
+        }
+    }
+    if (command.hairFile == nullptr) {
+        why = "no hair file";
+        return Parsed::Bad;
+    }
+    command.output = ribFile != nullptr ? ribFile : std::string(command.hairFile) + ".rib";
+    return Parsed::Run;
+}
 
 // RIB parameter lists carry a string as the address of a string pointer.
 void setRibOption(IPrman* ri, const char* token, const char* value) {
@@ -29,24 +81,28 @@ void watchRendererErrors(const ModuleLoader& bridge) {
         install(output_loss_watch::handler);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::printf("%d\n", 4);
-    // The line comes first even when the messages share its destination.
-    std::fflush(stdout);
-    if (argc < 2) {
-        std::fprintf(stderr, "Dez: usage: hairrib hair-file [rib-file]\n");
-        return 1;
+// Why the hair file did not load, in the hair library's own words. HairRender says
+// only that it failed, so the file is read once more for the reason, which costs
+// nothing on the way to a successful export.
+std::string whyNotLoaded(const char* hairFile) {
+    hair::HairData ignored;
+    std::string why;
+    try {
+        if (hair::readHairFile(hairFile, ignored, why)) why = "it changed while it was read";
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory for its arrays";
     }
-    const char* hairFile = argv[1];
-    std::string output = std::string(hairFile) + ".rib";
-    if (argc >= 3) output = argv[2];
+    return why.empty() ? "it does not read as a hair file" : why;
+}
 
+int exportHair(const Command& command) {
     HairRender hair;
-    if (!hair.Load(hairFile)) {
-        std::fprintf(stderr, "Dez: Loading %s failed\n", hairFile);
-        return 0;
+    if (!hair.Load(command.hairFile)) {
+        std::fprintf(stderr, "Dez: Loading %s failed\n", command.hairFile);
+        std::fprintf(stderr, "Dez: %s: %s\n", command.hairFile, whyNotLoaded(command.hairFile).c_str());
+        // A hair file that did not load is a failure: a batch of exports must not
+        // count it as written.
+        return 1;
     }
     std::fprintf(stderr, "Dez: Loading succesed\n");
 
@@ -61,9 +117,10 @@ int main(int argc, char** argv) {
     watchRendererErrors(bridge);
     // Chunks that GenRIB hands over as procedurals land in the file at once.
     ri->expandProcedurals = true;
+    std::string output = command.output;
     ri->Begin(&output[0]);
-    setRibOption(ri, "format", "ascii");
-    setRibOption(ri, "compression", "none");
+    setRibOption(ri, "format", command.binary ? "binary" : "ascii");
+    setRibOption(ri, "compression", command.gzip ? "gzip" : "none");
     hair.GenRIB(ri);
     ri->End();
     if (output_loss_watch::outputLost()) {
@@ -71,4 +128,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Command command;
+    std::string why;
+    const Parsed parsed = parse(argc, argv, command, why);
+    if (parsed == Parsed::Help) return kProgram.help();
+    if (parsed == Parsed::Version) return kProgram.version();
+    // Every run that works on (or asks for) a hair file starts with this line.
+    std::printf("%d\n", 4);
+    // The line comes first even when the messages share its destination.
+    std::fflush(stdout);
+    if (parsed == Parsed::Bad) return kProgram.usageError(why);
+    try {
+        return exportHair(command);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "Dez: not enough memory for %s\n", command.hairFile);
+        return 1;
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,32 +49,36 @@ class HairribTest : public hair::testing::TempFolder {
     void writeGroom(const std::string& name) { write(name, makeGroom({3, 4}, hair::kAllHairArrays)); }
 };
 
-TEST_F(HairribTest, WithoutArgumentsPrintsUsageAndFails) {
+TEST_F(HairribTest, WithoutAHairFileItIsBadUsage) {
     install(true);
-    const ProgramRun r = run("");
-    EXPECT_EQ(r.out, "4\n");
-    EXPECT_EQ(r.err, "Dez: usage: hairrib hair-file [rib-file]\n");
-    EXPECT_NE(r.status, 0);
-    EXPECT_FALSE(fs::exists(folder_ / "bridge-was-loaded"));
+    for (const char* arguments : {"", "--binary", "--fast a.hair"}) {
+        const ProgramRun r = run(arguments);
+        EXPECT_EQ(r.out, "4\n") << arguments;
+        EXPECT_EQ(r.err.rfind("hairrib: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("usage: hairrib"), std::string::npos) << r.err;
+        EXPECT_EQ(r.status, 2) << arguments;
+        EXPECT_FALSE(fs::exists(folder_ / "bridge-was-loaded"));
+    }
 }
 
-TEST_F(HairribTest, MissingHairFileSucceedsWithoutTouchingTheBridge) {
-    install(true);
-    const ProgramRun r = run("missing.hair");
-    EXPECT_EQ(r.out, "4\n");
-    EXPECT_EQ(r.err, "Dez: Loading missing.hair failed\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_FALSE(fs::exists(folder_ / "missing.hair.rib"));
-    EXPECT_FALSE(fs::exists(folder_ / "bridge-was-loaded"));
-}
-
-TEST_F(HairribTest, CorruptHairFileIsALoadFailure) {
+// A hair file that does not load keeps its message, and a second line says why; the
+// run fails, so that a batch of exports does not count the file as written.
+TEST_F(HairribTest, HairFileThatDoesNotLoadFailsSayingWhy) {
     install(true);
     std::ofstream(path("bad.hair")) << "HAIR but nothing more";
-    const ProgramRun r = run("bad.hair");
-    EXPECT_EQ(r.err, "Dez: Loading bad.hair failed\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_FALSE(fs::exists(folder_ / "bad.hair.rib"));
+    fs::create_directory(folder_ / "folder.hair");
+    for (const std::string file : {"missing.hair", "bad.hair", "folder.hair"}) {
+        const ProgramRun r = run(file);
+        EXPECT_EQ(r.out, "4\n") << file;
+        // The reason is the hair library's own, whatever its wording.
+        const std::string first = "Dez: Loading " + file + " failed\n", second = "Dez: " + file + ": ";
+        EXPECT_EQ(r.err.substr(0, first.size() + second.size()), first + second) << r.err;
+        EXPECT_GT(r.err.size(), first.size() + second.size() + 1) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+        EXPECT_EQ(r.status, 1) << file;
+        EXPECT_FALSE(fs::exists(folder_ / (file + ".rib"))) << file;
+        EXPECT_FALSE(fs::exists(folder_ / "bridge-was-loaded")) << file;
+    }
 }
 
 TEST_F(HairribTest, MissingBridgeFailsWithTheLoadersMessage) {
@@ -94,13 +99,15 @@ TEST_F(HairribTest, OutputNameFollowsTheArguments) {
         const char* written;
     };
     for (const Case& c : {Case{"a.hair", "a.hair.rib"}, Case{"a.hair out.rib", "out.rib"},
-                          Case{"a.hair other.rib ignored.rib", "other.rib"}}) {
+                          Case{"a.hair other.rib ignored.rib", "other.rib"},
+                          Case{"--binary a.hair --gzip", "a.hair.rib"}}) {
         const ProgramRun r = run(c.arguments);
         EXPECT_EQ(r.out, "4\n") << c.arguments;
         EXPECT_EQ(r.err, "Dez: Loading succesed\n") << c.arguments;
         EXPECT_EQ(r.status, 0) << c.arguments;
         EXPECT_TRUE(fs::exists(folder_ / c.written)) << c.arguments;
         EXPECT_FALSE(fs::exists(folder_ / "ignored.rib"));
+        fs::remove(folder_ / c.written);
     }
 }
 
@@ -119,6 +126,24 @@ TEST_F(HairribTest, CallsArriveInOrderWithProceduralsExpanded) {
         "AttributeEnd\n"
         "End\n";
     EXPECT_EQ(contentsOf(folder_ / "a.hair.rib"), expected);
+}
+
+TEST_F(HairribTest, EncodingOptionsReachTheBridge) {
+    install(true);
+    writeGroom("a.hair");
+    struct Case {
+        const char* options;
+        const char* asked;
+    };
+    for (const Case& c : {Case{"--binary", "Option rib format=binary\nOption rib compression=none\n"},
+                          Case{"--gzip", "Option rib format=ascii\nOption rib compression=gzip\n"},
+                          Case{"--gzip --binary", "Option rib format=binary\nOption rib compression=gzip\n"}}) {
+        ASSERT_EQ(run(std::string(c.options) + " a.hair").status, 0) << c.options;
+        const std::string calls = contentsOf(folder_ / "a.hair.rib");
+        EXPECT_NE(calls.find(std::string("Begin a.hair.rib expand\n") + c.asked + "AttributeBegin\n"), std::string::npos)
+            << c.options << "\n"
+            << calls;
+    }
 }
 
 }  // namespace

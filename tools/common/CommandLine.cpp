@@ -29,7 +29,7 @@ bool isOption(const char* argument) { return argument[0] == '-' && argument[1] !
 
 std::string missingValue(const std::string& option) { return option + " needs a value"; }
 
-std::string unknownOption(const std::string& option) { return "unknown option " + option; }
+std::string unknownOption(const std::string& option) { return "unknown option \"" + option + "\""; }
 
 bool standardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 

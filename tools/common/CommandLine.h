@@ -28,7 +28,7 @@ bool isOption(const char* argument);
 
 // The reasons the programs give, worded alike everywhere.
 std::string missingValue(const std::string& option);   // "--timeout needs a value"
-std::string unknownOption(const std::string& option);  // "unknown option --x"
+std::string unknownOption(const std::string& option);  // unknown option "--x"
 
 // Whether standard input is a terminal (a person at a prompt, not a file or a pipe).
 bool standardInputIsTerminal();

@@ -1,11 +1,14 @@
 #include "GroomOptions.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "CommandLine.h"
 #include "HairData.h"
 
 namespace hairgen {
@@ -13,7 +16,10 @@ namespace hairgen {
 const char* const kGroomUsage =
     "usage: hairgen [--seed N] [--shape sphere|plane] [--strands N] [--points N] [--length L] "
     "[--curl C] [--noise N] [--color R,G,B] [--thickness T] "
-    "[--omit segments,thickness,transparency,color] output.hair";
+    "[--omit segments,thickness,transparency,color] output.hair\n"
+    "  writes a sample groom, the same for the same options\n"
+    "  -h, --help: this text; --version: the version\n"
+    "  exit status: 0 when the groom was written, 1 when it could not be, 2 for bad usage\n";
 
 namespace {
 
@@ -80,12 +86,21 @@ bool parseGroomOptions(int argc, const char* const* argv, GroomOptions& options,
     constexpr float kHuge = 1e6f;
     for (int i = 0; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option.rfind("--", 0) != 0) {
+        if (command_line::isHelp(argv[i]) || command_line::isVersion(argv[i])) {
+            options.help = command_line::isHelp(argv[i]);
+            options.version = !options.help;
+            return true;
+        }
+        if (!command_line::isOption(argv[i])) {
             if (!options.output.empty()) return fail(error, "more than one output file: " + option);
             options.output = option;
             continue;
         }
-        if (i + 1 >= argc) return fail(error, option + " needs a value");
+        static const char* const kOptions[] = {"--seed",  "--shape", "--strands",   "--points", "--length",
+                                               "--curl",  "--noise", "--thickness", "--color",  "--omit"};
+        if (std::none_of(std::begin(kOptions), std::end(kOptions), [&](const char* known) { return option == known; }))
+            return fail(error, command_line::unknownOption(option));
+        if (i + 1 >= argc) return fail(error, command_line::missingValue(option));
         const char* value = argv[++i];
         uint64_t n = 0;
         bool ok = true;
@@ -115,7 +130,7 @@ bool parseGroomOptions(int argc, const char* const* argv, GroomOptions& options,
         } else if (option == "--omit") {
             ok = parseOmitted(value, options.groom.omitArrays);
         } else {
-            return fail(error, "unknown option " + option);
+            return fail(error, command_line::unknownOption(option));
         }
         if (!ok) return fail(error, "bad value for " + option + ": " + value);
     }

@@ -3,16 +3,17 @@
 #include <new>
 #include <string>
 
+#include "CommandLine.h"
 #include "GroomOptions.h"
 #include "HairFileWriter.h"
 
 int main(int argc, char** argv) {
     hairgen::GroomOptions options;
     std::string error;
-    if (!hairgen::parseGroomOptions(argc - 1, argv + 1, options, error)) {
-        std::fprintf(stderr, "hairgen: %s\n%s\n", error.c_str(), hairgen::kGroomUsage);
-        return 1;
-    }
+    const command_line::Program program{"hairgen", hairgen::kGroomUsage};
+    if (!hairgen::parseGroomOptions(argc - 1, argv + 1, options, error)) return program.usageError(error);
+    if (options.help) return program.help();
+    if (options.version) return program.version();
     try {
         const hair::HairData groom = hair::growGroom(options.groom);
         if (!hair::writeHairFile(options.output.c_str(), groom, error)) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "OutputLossWatch.h"
 #include "os/FileReplacement.h"
 #include "reader/RibReader.h"
@@ -16,72 +17,94 @@
 
 namespace {
 
-constexpr const char* kUsage =
+const command_line::Program kProgram{
+    "ribexpand",
     "usage: ribexpand [--binary] [--gzip] [--timeout SECONDS] [--program-time SECONDS] [--answer-size MIB] IN [OUT]\n"
-    "  IN, OUT: RIB files; \"-\" or nothing for standard input and output\n"
+    "  IN, OUT: RIB files; \"-\" or nothing for standard input and output (at a terminal,\n"
+    "  with no IN, this text instead)\n"
     "  --binary: write binary RIB; --gzip: compress the output\n"
     "  RunProgram helpers are stopped, with their whole process group, when they\n"
-    "  --timeout: stay silent this long (default 30)\n"
-    "  --program-time: run this long in all (default 600)\n"
+    "  --timeout: stay silent this long (default 30; at least 0.001)\n"
+    "  --program-time: run this long in all (default 600; at least 0.001)\n"
     "  --answer-size: answer more than this many MiB at once (default 4096)\n"
     "  A read gives up past 1000 problems, 32 nested files, 100000 nested blocks,\n"
     "  1000000 files and answers, 64 GiB or 2^34 requests; a string, comment or\n"
     "  array larger than 256 MiB, 2^28 numbers or 2^24 strings stops its file.\n"
+    "  -h, --help: this text; --version: the version\n"
     "  exit status: 0 when everything was read and written as it was, 1 otherwise,\n"
     "  2 for bad usage; a file expanded onto itself is replaced only when it was read\n"
-    "  without problems\n";
+    "  without problems\n"};
 
 struct Command {
     std::string input = "-";
     std::string output = "-";
+    bool inputNamed = false;
     bool binary = false;
     bool gzip = false;
     ri::ReadLimits limits;
 };
 
-// A positive number no larger than `most`, from the option's argument.
-bool number(const char* option, const char* text, double most, double& value) {
+enum class Parsed { Run, Help, Version, Bad };
+
+// A positive number no larger than `most` whose whole units (`unit` of them per one
+// given) are at least one: the limits are kept in milliseconds and bytes, and a value
+// that would round down to none of them must be refused, not turned into "no time".
+bool number(const char* option, const char* text, double most, double unit, std::uint64_t& units,
+            std::string& why) {
     char* end = nullptr;
-    value = std::strtod(text, &end);
+    const double value = std::strtod(text, &end);
     if (end == text || *end != '\0' || !(value > 0) || value > most) {
-        std::fprintf(stderr, "ribexpand: bad %s \"%s\"\n", option, text);
+        why = std::string("bad ") + option + " \"" + text + "\"";
         return false;
     }
+    if (value * unit < 1) {
+        why = std::string(option) + " \"" + text + "\" is below " + (unit == 1000 ? "a millisecond" : "a byte");
+        return false;
+    }
+    units = static_cast<std::uint64_t>(value * unit);
     return true;
 }
 
-bool parse(int argc, char** argv, Command& command) {
+Parsed parse(int argc, char** argv, Command& command, std::string& why) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        double value = 0;
+        if (command_line::isHelp(argv[i])) return Parsed::Help;
+        if (command_line::isVersion(argv[i])) return Parsed::Version;
+        const bool takesValue = arg == "--timeout" || arg == "--program-time" || arg == "--answer-size";
+        if (takesValue && i + 1 >= argc) {
+            why = command_line::missingValue(arg);
+            return Parsed::Bad;
+        }
+        std::uint64_t units = 0;
         if (arg == "--binary") {
             command.binary = true;
         } else if (arg == "--gzip") {
             command.gzip = true;
-        } else if (arg == "--timeout" && i + 1 < argc) {
-            if (!number("timeout", argv[++i], 86400, value)) return false;
-            command.limits.programSilenceMilliseconds = static_cast<int>(value * 1000);
-        } else if (arg == "--program-time" && i + 1 < argc) {
-            if (!number("program time", argv[++i], 86400 * 7, value)) return false;
-            command.limits.programTotalMilliseconds = static_cast<int>(value * 1000);
-        } else if (arg == "--answer-size" && i + 1 < argc) {
-            if (!number("answer size", argv[++i], 1 << 24, value)) return false;
-            command.limits.maxAnswerBytes = static_cast<std::uint64_t>(value * 1024 * 1024);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "ribexpand: unknown option \"%s\"\n%s", arg.c_str(), kUsage);
-            return false;
+        } else if (arg == "--timeout") {
+            if (!number("timeout", argv[++i], 86400, 1000, units, why)) return Parsed::Bad;
+            command.limits.programSilenceMilliseconds = static_cast<int>(units);
+        } else if (arg == "--program-time") {
+            if (!number("program time", argv[++i], 86400 * 7, 1000, units, why)) return Parsed::Bad;
+            command.limits.programTotalMilliseconds = static_cast<int>(units);
+        } else if (arg == "--answer-size") {
+            if (!number("answer size", argv[++i], 1 << 24, 1024 * 1024, units, why)) return Parsed::Bad;
+            command.limits.maxAnswerBytes = units;
+        } else if (command_line::isOption(argv[i])) {
+            why = command_line::unknownOption(arg);
+            return Parsed::Bad;
         } else {
             files.push_back(arg);
         }
     }
     if (files.size() > 2) {
-        std::fprintf(stderr, "ribexpand: too many files\n%s", kUsage);
-        return false;
+        why = "too many files";
+        return Parsed::Bad;
     }
+    command.inputNamed = !files.empty();
     if (!files.empty()) command.input = files[0];
     if (files.size() == 2) command.output = files[1];
-    return true;
+    return Parsed::Run;
 }
 
 // Whether both names lead to one existing file, under whatever names or links.
@@ -95,7 +118,19 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 int main(int argc, char** argv) {
     Command command;
-    if (!parse(argc, argv, command)) return 2;
+    std::string why;
+    switch (parse(argc, argv, command, why)) {
+        case Parsed::Help:
+            return kProgram.help();
+        case Parsed::Version:
+            return kProgram.version();
+        case Parsed::Bad:
+            return kProgram.usageError(why);
+        case Parsed::Run:
+            break;
+    }
+    // Started bare at a prompt, it would wait for RIB typed in by hand.
+    if (!command.inputNamed && command_line::standardInputIsTerminal()) return kProgram.usageOnly();
     // The library reports a file it cannot open or write to the error handler. A file is
     // written aside and takes its name only at RiEnd, so expanding a file onto itself
     // reads the whole of it first. Onto itself, the new file takes the name only when
@@ -104,7 +139,6 @@ int main(int argc, char** argv) {
     os::FileReplacement inPlace;
     const bool ontoItself = sameFile(command.input, command.output);
     if (ontoItself) {
-        std::string why;
         if (!inPlace.begin(command.output, &why)) {
             std::fprintf(stderr, "ribexpand: %s\n", why.c_str());
             return 1;
@@ -131,7 +165,6 @@ int main(int argc, char** argv) {
                      command.input.c_str(), ontoItself ? "; it was left as it was" : "");
         return 1;
     }
-    std::string why;
     if (!inPlace.commit(&why)) {
         std::fprintf(stderr, "ribexpand: %s\n", why.c_str());
         return 1;

@@ -7,13 +7,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CommandLine.h"
+
 namespace ribgenhost {
 
 const char* const kHostUsage =
     "usage: ribgenhost PLUGIN OUT.rib\n"
     "       [--arg \"string NAME=VALUE\" | --arg \"float NAME=VALUE\" | --arg NAME=VALUE (a string)]...\n"
     "       [--times N] [--node NAME] [--frame N] [--pass WORD|NUMBER] [--decl] [--motion-blur]\n"
-    "       [--shutter OPEN CLOSE] [--fps F] [--subframe-motion] [--shutter-angle A] [--matrix M00 ... M33]\n";
+    "       [--shutter OPEN CLOSE] [--fps F] [--subframe-motion] [--shutter-angle A] [--matrix M00 ... M33]\n"
+    "  runs the generator library PLUGIN (a regular file, or a library name) as the host would\n"
+    "  for one node and writes what it generates into OUT.rib (\"-\": standard output)\n"
+    "  -h, --help: this text; --version: the version\n"
+    "  exit status: 0 when GenerateRib returned 1, 1 when it did not, 2 for bad usage, a\n"
+    "  library that does not load or a RIB file that cannot be written\n";
 
 namespace {
 
@@ -94,7 +101,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         // How many values follow the option, checked before any is read.
         auto needs = [&](int count) {
             if (i + count < argc) return true;
-            error = option + " needs " + std::to_string(count) + (count == 1 ? " value" : " values");
+            error = count == 1 ? command_line::missingValue(option)
+                               : option + " needs " + std::to_string(count) + " values";
             return false;
         };
         auto badValue = [&](const char* value) {
@@ -102,6 +110,11 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             return false;
         };
         long number = 0;
+        if (command_line::isHelp(argv[i]) || command_line::isVersion(argv[i])) {
+            options.help = command_line::isHelp(argv[i]);
+            options.version = !options.help;
+            return true;
+        }
         if (option == "--arg") {
             if (!needs(1)) return false;
             options.arguments.emplace_back();
@@ -141,8 +154,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             for (RtFloat& element : options.settings.matrix) {
                 if (!readFloat(argv[++i], element)) return badValue(argv[i]);
             }
-        } else if (option.size() > 1 && option[0] == '-' && option[1] == '-') {
-            error = "unknown option " + option;
+        } else if (command_line::isOption(argv[i])) {
+            error = command_line::unknownOption(option);
             return false;
         } else {
             positional.push_back(argv[i]);

@@ -29,9 +29,13 @@ struct HostOptions {
     int times = 1;
     std::string objectName;
     RibGenHostSettings settings;
+    // -h/--help or --version asked for: the rest of the line is not looked at.
+    bool help = false;
+    bool version = false;
 };
 
-// Parses the command line (without the program name). False with a one-line reason
+// Parses the command line (without the program name); arguments that start with '-'
+// are options, "-" alone is the standard output. False with a one-line reason
 // when an option is unknown, lacks its values, or a value does not read.
 bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
 

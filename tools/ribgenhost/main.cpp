@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "CommandLine.h"
 #include "HostOptions.h"
 #include "OutputLossWatch.h"
 #include "RIBGen.h"
@@ -22,10 +23,10 @@ struct LoadedLibrary {
 int main(int argc, char** argv) {
     ribgenhost::HostOptions options;
     std::string error;
-    if (!ribgenhost::parseHostOptions(argc - 1, argv + 1, options, error)) {
-        std::fprintf(stderr, "ribgenhost: %s\n%s", error.c_str(), ribgenhost::kHostUsage);
-        return 2;
-    }
+    const command_line::Program program{"ribgenhost", ribgenhost::kHostUsage};
+    if (!ribgenhost::parseHostOptions(argc - 1, argv + 1, options, error)) return program.usageError(error);
+    if (options.help) return program.help();
+    if (options.version) return program.version();
 
     LoadedLibrary plugin{os::openLibrary(options.plugin.c_str())};
     if (plugin.handle == nullptr) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "OutputLossWatch.h"
 #include "ri.h"
 
@@ -17,7 +18,14 @@ namespace {
 
 RtToken tok(const char* text) { return const_cast<RtToken>(text); }
 
-void usage() { std::fprintf(stderr, "usage: ribsample [--binary] [--gzip] [file]\n"); }
+const command_line::Program kProgram{
+    "ribsample",
+    "usage: ribsample [--binary] [--gzip] [FILE]\n"
+    "  writes a small sample scene (a camera, a light, a few primitives and a tuft of\n"
+    "  curves) into FILE (default sample.rib; \"-\": standard output)\n"
+    "  --binary: write binary RIB; --gzip: compress the RIB\n"
+    "  -h, --help: this text; --version: the version\n"
+    "  exit status: 0 when the scene was written, 1 when it could not be, 2 for bad usage\n"};
 
 // A tuft of hairs rising from the ground, each bent a little further along its length.
 void tuft() {
@@ -90,13 +98,14 @@ int main(int argc, char** argv) {
             binary = true;
         } else if (std::strcmp(argv[i], "--gzip") == 0) {
             gzip = true;
-        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::fprintf(stderr, "ribsample: unknown option %s\n", argv[i]);
-            usage();
-            return 2;
+        } else if (command_line::isHelp(argv[i])) {
+            return kProgram.help();
+        } else if (command_line::isVersion(argv[i])) {
+            return kProgram.version();
+        } else if (command_line::isOption(argv[i])) {
+            return kProgram.usageError(command_line::unknownOption(argv[i]));
         } else if (named) {
-            usage();
-            return 2;
+            return kProgram.usageError("more than one file");
         } else {
             file = argv[i];
             named = true;
