@@ -5,7 +5,6 @@
 #include <string>
 
 #include "CommandLine.h"
-#include "HairFileReader.h"
 #include "HairRender.h"
 #include "IPrman.h"
 #include "ModuleLoader.h"
@@ -81,25 +80,14 @@ void watchRendererErrors(const ModuleLoader& bridge) {
         install(output_loss_watch::handler);
 }
 
-// Why the hair file did not load, in the hair library's own words. HairRender says
-// only that it failed, so the file is read once more for the reason, which costs
-// nothing on the way to a successful export.
-std::string whyNotLoaded(const char* hairFile) {
-    hair::HairData ignored;
-    std::string why;
-    try {
-        if (hair::readHairFile(hairFile, ignored, why)) why = "it changed while it was read";
-    } catch (const std::bad_alloc&) {
-        why = "not enough memory for its arrays";
-    }
-    return why.empty() ? "it does not read as a hair file" : why;
-}
-
 int exportHair(const Command& command) {
     HairRender hair;
     if (!hair.Load(command.hairFile)) {
         std::fprintf(stderr, "Dez: Loading %s failed\n", command.hairFile);
-        std::fprintf(stderr, "Dez: %s: %s\n", command.hairFile, whyNotLoaded(command.hairFile).c_str());
+        // The reason in the hair library's own words, on a line of its own so that the
+        // line above stays as scripts know it.
+        const std::string why = hair.LoadError();
+        std::fprintf(stderr, "Dez: %s: %s\n", command.hairFile, why.empty() ? "not a hair file" : why.c_str());
         // A hair file that did not load is a failure: a batch of exports must not
         // count it as written.
         return 1;

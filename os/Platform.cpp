@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #if defined(_WIN32)
 #include <io.h>
@@ -17,6 +18,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -63,6 +65,40 @@ std::string mappedFileAt(const void* address) {
     std::fclose(maps);
     return found;
 }
+
+// Only a regular file (after links) is handed to the system's loader: it opens what it
+// is given and waits on a FIFO for a writer that may never come, reads a device without
+// end and fails late on a directory. A name that is not there is left to the loader,
+// which says so in its own words. False, with the reason in lastError, for anything
+// else found under the name.
+bool loadableFile(const std::string& path, bool nameThePath) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return true;
+    lastError = (nameThePath ? path + ": " : std::string()) +
+                (S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file (a device, pipe or socket)");
+    return false;
+}
+
+// The folders where a bare library name may be found before the system's own: those of
+// LD_LIBRARY_PATH (an empty entry is the working folder) and the program's own, where
+// every library of ours is found through the run path $ORIGIN. What the system's
+// folders hold is the system's.
+std::vector<std::string> searchedFolders() {
+    std::vector<std::string> folders;
+    if (const char* path = std::getenv("LD_LIBRARY_PATH")) {
+        for (const char* at = path;; ++at) {
+            const char* end = std::strchr(at, ':');
+            const std::string folder(at, end ? end : at + std::strlen(at));
+            folders.push_back(folder.empty() ? "./" : folder + "/");
+            if (!end) break;
+            at = end;
+        }
+    }
+    char program[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", program, sizeof program - 1);
+    if (n > 0) folders.push_back(directoryOf(std::string(program, std::size_t(n))));
+    return folders;
+}
 #endif
 
 }  // namespace
@@ -82,12 +118,20 @@ LibraryHandle openLibrary(const char* name) {
 #if defined(_WIN32)
     return LoadLibraryA(file.c_str());
 #else
+    const bool bare = file.find('/') == std::string::npos;
+    if (!bare && !loadableFile(file, false)) return nullptr;
+    const std::string besideUs =
+        bare ? directoryOf(modulePathOf(reinterpret_cast<const void*>(&openLibrary))) + file : std::string();
+    if (bare) {
+        for (const std::string& folder : searchedFolders())
+            if (!loadableFile(folder + file, true)) return nullptr;
+        if (!loadableFile(besideUs, true)) return nullptr;
+    }
     if (void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
     // dlerror clears itself when read, so it may be asked only once.
     const char* why = dlerror();
     lastError = why ? why : "";
-    if (file.find('/') == std::string::npos) {
-        const std::string besideUs = directoryOf(modulePathOf(reinterpret_cast<const void*>(&openLibrary))) + file;
+    if (bare) {
         if (void* handle = dlopen(besideUs.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
     }
     return nullptr;
@@ -101,6 +145,7 @@ LibraryHandle openLibraryFile(const char* path) {
 #else
     // A name without a folder would be searched for; "./" keeps it the file it names.
     const std::string file = std::strchr(path, '/') ? std::string(path) : "./" + std::string(path);
+    if (!loadableFile(file, false)) return nullptr;
     if (void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
     const char* why = dlerror();
     lastError = why ? why : "";

@@ -28,8 +28,12 @@ std::string platformLibraryName(const std::string& name);
 // Opens a library by the system's name for it. A bare name is looked for the way the
 // platform looks for it (beside the program, on the library path) and then beside the
 // module that asks, as Windows finds a DLL in the program's folder. Null on failure.
+// Only a regular file (after links) is loaded: a FIFO, device or directory found under
+// the name, given as a path or in a folder searched for a bare name, is refused by name
+// without being opened ("not a regular file ...", "is a directory").
 LibraryHandle openLibrary(const char* name);
-// Opens exactly the library file at a path, without mapping its name or searching.
+// Opens exactly the library file at a path, without mapping its name or searching; by
+// the same rule, only a regular file.
 LibraryHandle openLibraryFile(const char* path);
 void* findSymbol(LibraryHandle library, const char* name);
 void closeLibrary(LibraryHandle library);

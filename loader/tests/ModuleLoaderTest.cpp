@@ -1,7 +1,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "ModuleLoader.h"
@@ -103,6 +106,46 @@ TEST(ModuleLoaderTest, ResolvingAgainDoesNotLeakTheLoadedLibrary) {
     ASSERT_TRUE(loader.Resolve());
     loader.Close();
     EXPECT_FALSE(isLoaded(kProbeFile));
+}
+
+// A FIFO, a device or a folder under a library's name is refused without being opened:
+// the system's loader would wait on the FIFO for a writer for ever and read the device
+// without end. The alarm ends a test that waits all the same.
+TEST(ModuleLoaderTest, OnlyARegularFileIsLoadedAndNothingElseIsWaitedOn) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::current_path() / "module_loader_not_files";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "Folder.so");
+    ASSERT_EQ(mkfifo((folder / "Fifo.so").c_str(), 0600), 0);
+    alarm(20);
+    struct Case {
+        std::string name, why;
+    };
+    for (const Case& c : {Case{(folder / "Fifo.dll").string(), "not a regular file"},
+                          Case{(folder / "Folder.dll").string(), "is a directory"},
+                          Case{"/dev/zero", "not a regular file"}}) {
+        ModuleLoader loader;
+        CaptureStderr();
+        EXPECT_FALSE(loader.Open(c.name.c_str(), "getIPrman")) << c.name;
+        EXPECT_EQ(GetCapturedStderr(), "Module " + c.name + " not found\n");
+        EXPECT_EQ(loader.handle, nullptr);
+        EXPECT_NE(os::lastLibraryError().find(c.why), std::string::npos) << os::lastLibraryError();
+        EXPECT_EQ(os::openLibraryFile(os::platformLibraryName(c.name).c_str()), nullptr) << c.name;
+        EXPECT_NE(os::lastLibraryError().find(c.why), std::string::npos) << os::lastLibraryError();
+    }
+    // A bare name is refused where it would be searched for: LD_LIBRARY_PATH.
+    const char* saved = std::getenv("LD_LIBRARY_PATH");
+    const std::string kept = saved ? saved : "";
+    setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
+    EXPECT_EQ(os::openLibrary("Fifo.dll"), nullptr);
+    EXPECT_NE(os::lastLibraryError().find((folder / "Fifo.so").string() + ": not a regular file"), std::string::npos)
+        << os::lastLibraryError();
+    if (saved)
+        setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
+    else
+        unsetenv("LD_LIBRARY_PATH");
+    alarm(0);
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // ribgenhost running the real generator libraries, their Maya-side stand-ins and the
 // RIB library, as a person would from the command line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -246,6 +247,28 @@ TEST_F(RibGenHostEndToEndTest, ABadCommandLineOrLibraryStopsBeforeAnyGeneration)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("ribgenhost: "), std::string::npos) << run.err;
+    }
+}
+
+// The loader opens what it is given: a FIFO would keep it waiting for a writer, a
+// device would feed it without end. Only a regular file (after links) is loaded; the
+// rest is refused by name at once. `timeout` ends a run that waits all the same.
+TEST_F(RibGenHostEndToEndTest, APluginThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const std::string fifo = dir + "/generator.so", folder = dir + "/folder.so", link = dir + "/link.so";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    fs::create_symlink(fifo, link);
+    struct Case {
+        std::string plugin, why;
+    };
+    for (const Case& c : {Case{fifo, "not a regular file"}, Case{link, "not a regular file"},
+                          Case{"/dev/zero", "not a regular file"}, Case{folder, "is a directory"}}) {
+        SCOPED_TRACE(c.plugin);
+        const ToolRun run = runTool("timeout", {"20", bin + "/ribgenhost", c.plugin, dir + "/out.rib"}, dir);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("ribgenhost: cannot load " + c.plugin + ": " + c.why), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir + "/out.rib"));
     }
 }
 
