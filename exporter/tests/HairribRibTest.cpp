@@ -153,6 +153,34 @@ TEST_F(HairribRibTest, UnwritableOutputFailsNamingTheFile) {
     EXPECT_NE(err.find("Dez: Cannot write " + rib + "\n"), std::string::npos) << err;
 }
 
+// Binary and compressed RIB carry the same requests as the ASCII file: the RIB library
+// reads each back (ribexpand) into the same ASCII text.
+TEST_F(HairribRibTest, BinaryAndGzipReadBackEqualToTheAsciiOutput) {
+    const std::string hairFile = path("g.hair");
+    ASSERT_EQ(run("./hairgen --seed 5 --strands 300 --points 9 --curl 0.4 " + hairFile), 0);
+    std::map<std::string, std::string> written, readBack;
+    for (const std::string options : {"", "--binary", "--gzip", "--binary --gzip"}) {
+        const std::string rib = path("g" + std::to_string(written.size()) + ".rib");
+        ASSERT_EQ(run("./hairrib " + options + " " + hairFile + " " + rib + " >/dev/null 2>/dev/null"), 0) << options;
+        written[options] = contentsOf(rib);
+        ASSERT_EQ(run("./ribexpand " + rib + " " + rib + ".read"), 0) << options;
+        readBack[options] = contentsOf(rib + ".read");
+    }
+    ASSERT_EQ(parse(written[""]).curves.size(), parse(readBack[""]).curves.size());
+    EXPECT_NE(readBack[""].find("Curves \"cubic\""), std::string::npos);
+    for (const auto& [options, text] : readBack) {
+        // Compared as truth values: a difference of a few megabytes is no message.
+        EXPECT_TRUE(text == readBack[""]) << options;
+        if (!options.empty()) {
+            EXPECT_TRUE(written[options] != written[""]) << options;
+        }
+    }
+    // Binary is the compact form; gzip marks its stream with the two magic bytes.
+    EXPECT_LT(written["--binary"].size(), written[""].size() * 2 / 3);
+    for (const char* compressed : {"--gzip", "--binary --gzip"})
+        EXPECT_EQ(written[compressed].substr(0, 2), "\x1f\x8b") << compressed;
+}
+
 TEST_F(HairribRibTest, EveryRunStartsWithTheLineFour) {
     const std::string hairFile = path("g.hair");
     ASSERT_EQ(run("./hairgen --strands 3 " + hairFile), 0);
