@@ -76,12 +76,23 @@ constexpr ScopedDeclaration kRendererDeclarations[] = {
     // Reports at the end of a frame.
     {"Option", "statistics", "endofframe", "integer"},
     {"Option", "statistics", "filename", "string"},
+    {"Option", "statistics", "level", "integer"},
+    {"Option", "statistics", "xmlfilename", "string"},
+    // Whether the reader of the scene substitutes ${NAME} in strings, and by which sign.
+    {"Option", "ribparse", "varsubst", "string"},
     // Ray tracing and shadow maps, scene-wide.
     {"Option", "trace", "maxdepth", "integer"},
     {"Option", "shadow", "bias", "float"},
     // The hiders: sampling within a pixel and the depth kept for depth images.
     {"Hider", "", "jitter", "integer"},
     {"Hider", "", "depthfilter", "string"},
+    // The path-tracing hider: progressive rendering and adaptive sampling.
+    {"Hider", "", "incremental", "integer"},
+    {"Hider", "", "minsamples", "integer"},
+    {"Hider", "", "maxsamples", "integer"},
+    {"Hider", "", "pixelfiltermode", "string"},
+    {"Hider", "", "darkfalloff", "float"},
+    {"Hider", "", "integrationmode", "string"},
     // Display drivers: quantisation of the written pixels, file compression, and
     // where a cropped image sits.
     {"Display", "", "quantize", "float[4]"},
@@ -98,6 +109,7 @@ constexpr ScopedDeclaration kRendererDeclarations[] = {
     {"Attribute", "visibility", "specular", "integer"},
     {"Attribute", "visibility", "transmission", "integer"},
     {"Attribute", "visibility", "photon", "integer"},
+    {"Attribute", "visibility", "indirect", "integer"},
     {"Attribute", "trace", "bias", "float"},
     {"Attribute", "trace", "displacements", "integer"},
     {"Attribute", "trace", "maxdiffusedepth", "integer"},
@@ -199,11 +211,11 @@ std::optional<ResolvedParameter> DeclarationTable::resolve(std::string_view toke
     auto declaration = lookup(token, why, scope);
     if (!declaration) return std::nullopt;
     ResolvedParameter resolved;
-    resolved.storage = storageOf(declaration->type);
+    resolved.storage = storageOf(*declaration);
     // Class counts come from RtInt arguments and components and array sizes are
     // bounded, so the product stays far below 2^64.
     resolved.valueCount =
-        counts.of(declaration->parameterClass) * componentsOf(declaration->type, colorSamples) * declaration->arraySize;
+        counts.of(declaration->parameterClass) * componentsOf(*declaration, colorSamples) * declaration->arraySize;
     resolved.declaration = std::move(*declaration);
     return resolved;
 }

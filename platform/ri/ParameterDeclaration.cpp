@@ -72,6 +72,10 @@ bool scanTypePart(DeclarationScanner& scanner, std::string_view text, ParameterD
         declaration.parameterClass = *cls;
         word = scanner.word();
     }
+    if (word == "reference") {
+        declaration.reference = true;
+        word = scanner.word();
+    }
     const auto type = parameterTypeNamed(word);
     if (!type) {
         return fail(why, word.empty() ? "declaration \"" + std::string(text) + "\" names no type"
@@ -85,6 +89,14 @@ bool scanTypePart(DeclarationScanner& scanner, std::string_view text, ParameterD
 }
 
 }  // namespace
+
+ValueStorage storageOf(const ParameterDeclaration& declaration) {
+    return declaration.reference ? ValueStorage::String : storageOf(declaration.type);
+}
+
+std::size_t componentsOf(const ParameterDeclaration& declaration, int colorSamples) {
+    return declaration.reference ? 1 : componentsOf(declaration.type, colorSamples);
+}
 
 std::optional<ParameterDeclaration> parseTypeDeclaration(std::string_view text, std::string* why) {
     DeclarationScanner scanner(text);

@@ -17,6 +17,9 @@ struct ParameterDeclaration {
     ParameterClass parameterClass = ParameterClass::Uniform;
     ParameterType type = ParameterType::Float;
     std::size_t arraySize = 1;
+    // "reference type": the value connects the parameter to a node's output and is a
+    // string "node:output" per element, whatever the type.
+    bool reference = false;
     // One of the declarations renderers make for their own options, attributes and
     // standard shaders: scenes give some of these values in other shapes (older files
     // wrote some integer settings as strings), and such a value is kept as given.
@@ -27,10 +30,16 @@ struct ParameterDeclaration {
 // refusing them keeps value counts far from overflow.
 constexpr std::size_t kMaxDeclaredArraySize = 1u << 20;
 
-// "[class] type['[' n ']']", the declaration RiDeclare takes; the result has no name.
+// What one value of the declaration is made of, and how many numbers or strings it
+// takes; a reference is one string whatever its type.
+ValueStorage storageOf(const ParameterDeclaration& declaration);
+std::size_t componentsOf(const ParameterDeclaration& declaration, int colorSamples);
+
+// "[class] [reference] type['[' n ']']", the declaration RiDeclare takes; the result
+// has no name.
 std::optional<ParameterDeclaration> parseTypeDeclaration(std::string_view text, std::string* why);
 
-// "[class] type['[' n ']'] name", a declaration carried by a token.
+// "[class] [reference] type['[' n ']'] name", a declaration carried by a token.
 std::optional<ParameterDeclaration> parseInlineDeclaration(std::string_view text, std::string* why);
 
 // Tokens with white space in them are inline declarations; all others are bare names.

@@ -144,6 +144,17 @@ std::optional<ClassCounts> nuPatchCounts(RtInt nu, RtInt uorder, RtInt nv, RtInt
 
 ClassCounts quadricCounts() { return uniformCounts(1, 4, 4, 4); }
 
+std::optional<ClassCounts> volumeCounts(const RtInt* dimensions, std::string* why) {
+    if (!dimensions) return fail(why, "no voxel counts given");
+    std::uint64_t voxels = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (dimensions[i] < 0) return fail(why, "negative voxel count");
+        voxels *= static_cast<std::uint64_t>(dimensions[i]);
+        if (voxels > kMaxPrimitiveElements) return fail(why, "more voxels than one primitive may have");
+    }
+    return uniformCounts(1, voxels, voxels, voxels);
+}
+
 std::optional<ClassCounts> pointsCounts(RtInt npoints, std::string* why) {
     if (npoints < 0) return fail(why, "negative point count");
     const auto n = static_cast<std::uint64_t>(npoints);

@@ -47,4 +47,8 @@ std::optional<ClassCounts> curvesCounts(std::string_view type, RtInt ncurves, co
 
 std::optional<ClassCounts> blobbyCounts(RtInt nleaf, std::string* why);
 
+// A volume of nx * ny * nz voxels: one value per voxel for the varying and vertex
+// classes, one for the whole volume for uniform ones.
+std::optional<ClassCounts> volumeCounts(const RtInt* dimensions, std::string* why);
+
 }  // namespace ri

@@ -70,7 +70,18 @@ namespace ri {
     X(VolumePixelSamples, "VolumePixelSamples")                                         \
     X(ScopedCoordinateSystem, "ScopedCoordinateSystem")                                 \
     /* the path-tracing releases */                                                     \
-    X(Procedural2, "Procedural2")
+    X(Procedural2, "Procedural2")                                                       \
+    X(Bxdf, "Bxdf") X(Pattern, "Pattern") X(Integrator, "Integrator") X(Light, "Light") \
+    X(LightFilter, "LightFilter") X(DisplayFilter, "DisplayFilter")                     \
+    X(SampleFilter, "SampleFilter") X(Displace, "Displace")                             \
+    X(HierarchicalSubdivisionMesh, "HierarchicalSubdivisionMesh") X(Volume, "Volume")   \
+    X(VPAtmosphere, "VPAtmosphere") X(VPInterior, "VPInterior")                         \
+    X(VPSurface, "VPSurface") X(PixelSampleImager, "PixelSampleImager")                 \
+    X(MakeBrickMap, "MakeBrickMap")                                                     \
+    /* edits sent to a renderer that is re-rendering a frame */                         \
+    X(EditBegin, "EditBegin") X(EditEnd, "EditEnd")                                     \
+    X(EditAttributeBegin, "EditAttributeBegin") X(EditAttributeEnd, "EditAttributeEnd") \
+    X(EditWorldBegin, "EditWorldBegin") X(EditWorldEnd, "EditWorldEnd")
 // clang-format on
 
 enum class Request : unsigned char {

@@ -1,6 +1,5 @@
 // Attributes: shading, lights, bounds and the bases that size patch and curve data.
-#include <cstdint>
-
+#include "HandlesAsRead.h"
 #include "SimpleRequests.h"
 #include "StandardNames.h"
 #include "ri.h"
@@ -30,22 +29,23 @@ void writeBound(const char* call, Request request, const RtFloat* bound) {
     stream->endRequest(call);
 }
 
-RtLightHandle writeLight(const char* call, Request request, RtToken name, RtInt n, RtToken tokens[],
-                         RtPointer values[]) {
+// A light with a handle made by the stream, or given as a file spelled it.
+RtLightHandle writeLight(const char* call, Request request, RtToken name, const HandleAsRead* asRead, RtInt n,
+                         RtToken tokens[], RtPointer values[]) {
     RibStream* stream = RibStream::current(call);
     if (!stream) return nullptr;
     if (!name) {
         report(call, "no name given; ignored");
         return nullptr;
     }
-    const RtInt number = stream->nextLightNumber();
+    HandleBook& lights = stream->lights();
+    void* const handle = !asRead ? lights.next() : asRead->name ? lights.name(asRead->name) : lights.number(asRead->number);
     RibEncoder& e = stream->request(request);
     e.string(name);
-    e.integer(number);
+    lights.write(e, handle);
     stream->parameters(call, ClassCounts{}, n, tokens, values);
     stream->endRequest(call);
-    // The light's number is its handle: distinct for every light of the stream, never null.
-    return reinterpret_cast<RtLightHandle>(static_cast<std::uintptr_t>(number));
+    return handle;
 }
 
 void writeBasis(RibEncoder& e, const RtBasis basis, RtInt step) {
@@ -56,6 +56,12 @@ void writeBasis(RibEncoder& e, const RtBasis basis, RtInt step) {
     e.integer(step);
 }
 }  // namespace
+
+RtLightHandle ri::lightSourceAsRead(Request request, RtToken name, const HandleAsRead& handle, RtInt n,
+                                    RtToken tokens[], RtPointer values[]) {
+    const char* call = request == Request::AreaLightSource ? "AreaLightSource" : "LightSource";
+    return writeLight(call, request, name, &handle, n, tokens, values);
+}
 
 extern "C" {
 
@@ -68,22 +74,21 @@ RtVoid RiTextureCoordinates(RtFloat s1, RtFloat t1, RtFloat s2, RtFloat t2, RtFl
 }
 
 RtLightHandle RiLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-    return writeLight("RiLightSourceV", Request::LightSource, name, n, tokens, values);
+    return writeLight("RiLightSourceV", Request::LightSource, name, nullptr, n, tokens, values);
 }
 RtLightHandle RiAreaLightSourceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]) {
-    return writeLight("RiAreaLightSourceV", Request::AreaLightSource, name, n, tokens, values);
+    return writeLight("RiAreaLightSourceV", Request::AreaLightSource, name, nullptr, n, tokens, values);
 }
 
 RtVoid RiIlluminate(RtLightHandle light, RtBoolean onoff) {
     RibStream* stream = RibStream::current("RiIlluminate");
     if (!stream) return;
-    const auto number = static_cast<RtInt>(reinterpret_cast<std::uintptr_t>(light));
-    if (!stream->isLight(number)) {
+    if (!stream->lights().knows(light)) {
         report("RiIlluminate", "not a light of this stream; ignored");
         return;
     }
     RibEncoder& e = stream->request(Request::Illuminate);
-    e.integer(number);
+    stream->lights().write(e, light);
     e.integer(onoff ? 1 : 0);
     stream->endRequest("RiIlluminate");
 }

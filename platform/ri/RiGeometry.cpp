@@ -1,5 +1,6 @@
 // Geometric primitives. Each one's arguments are checked before anything is written,
 // since they decide how many values its parameters carry.
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -307,6 +308,66 @@ RtVoid RiSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt
             e.integers(nargs, static_cast<std::size_t>(ntags) * 2);
             e.integers(intargs, sizeOf(nints));
             e.reals(floatargs, sizeOf(nfloats));
+        },
+        n, tokens, values);
+}
+
+RtVoid RiHierarchicalSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[], RtInt ntags,
+                                      RtToken tags[], RtInt nargs[], RtInt intargs[], RtFloat floatargs[],
+                                      RtToken stringargs[], RtInt n, RtToken tokens[], RtPointer values[]) {
+    const char* call = "RiHierarchicalSubdivisionMeshV";
+    RibStream* stream = RibStream::current(call);
+    if (!stream) return;
+    std::string why;
+    auto counts = pointsPolygonsCounts(nfaces, nvertices, vertices, &why);
+    // Each tag has three counts: how many of intargs, floatargs and stringargs it takes.
+    std::uint64_t taken[3] = {0, 0, 0};
+    bool tagsFit = ntags >= 0 && (ntags == 0 || (tags && nargs));
+    for (RtInt i = 0; tagsFit && i < ntags; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            tagsFit = tagsFit && nargs[3 * i + k] >= 0;
+            taken[k] += static_cast<std::uint64_t>(std::max(nargs[3 * i + k], 0));
+        }
+    }
+    tagsFit = tagsFit && (taken[0] == 0 || intargs) && (taken[1] == 0 || floatargs) && (taken[2] == 0 || stringargs);
+    for (std::uint64_t i = 0; tagsFit && i < taken[2]; ++i) tagsFit = stringargs[i] != nullptr;
+    if (!scheme) {
+        counts.reset();
+        why = "no scheme given";
+    } else if (counts && !tagsFit) {
+        counts.reset();
+        why = "tags, their argument counts and argument arrays do not fit together";
+    }
+    writePrimitive(
+        call, *stream, counts, why, Request::HierarchicalSubdivisionMesh,
+        [&](RibEncoder& e) {
+            e.string(scheme);
+            e.integers(nvertices, static_cast<std::size_t>(nfaces));
+            e.integers(vertices, sizeOf(counts->faceVarying));
+            e.strings(tags, static_cast<std::size_t>(ntags));
+            e.integers(nargs, static_cast<std::size_t>(ntags) * 3);
+            e.integers(intargs, sizeOf(taken[0]));
+            e.reals(floatargs, sizeOf(taken[1]));
+            e.strings(stringargs, sizeOf(taken[2]));
+        },
+        n, tokens, values);
+}
+
+RtVoid RiVolumeV(RtToken type, RtBound bound, RtInt dimensions[3], RtInt n, RtToken tokens[], RtPointer values[]) {
+    RibStream* stream = RibStream::current("RiVolumeV");
+    if (!stream) return;
+    std::string why;
+    auto counts = volumeCounts(dimensions, &why);
+    if (!type || !bound) {
+        counts.reset();
+        why = "no type or bound given";
+    }
+    writePrimitive(
+        "RiVolumeV", *stream, counts, why, Request::Volume,
+        [&](RibEncoder& e) {
+            e.string(type);
+            e.reals(bound, 6);
+            e.integers(dimensions, 3);
         },
         n, tokens, values);
 }

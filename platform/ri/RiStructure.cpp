@@ -1,9 +1,9 @@
 // Streams, declarations and the blocks that nest.
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_set>
 
+#include "HandlesAsRead.h"
 #include "RibStream.h"
 #include "SimpleRequests.h"
 #include "ri.h"
@@ -28,12 +28,28 @@ const char* keptName(const char* name) {
     return names.insert(name).first->c_str();
 }
 
+// An object with a handle made by the stream (never null), or given as a file spelled it.
+RtObjectHandle beginObject(const char* call, const HandleAsRead* asRead) {
+    RibStream* stream = RibStream::current(call);
+    if (!stream || !stream->beginBlock(call, Block::Object)) return nullptr;
+    HandleBook& objects = stream->objects();
+    void* const handle = !asRead            ? objects.next()
+                         : asRead->name ? objects.name(asRead->name)
+                                        : objects.number(asRead->number);
+    stream->openObject(handle);
+    objects.write(stream->request(Request::ObjectBegin), handle);
+    stream->endRequest(call);
+    return handle;
+}
+
 // Else and ElseIf belong to the innermost IfBegin.
 RibStream* insideIf(const char* call) {
     RibStream* stream = RibStream::current(call);
     if (stream && !stream->innermostIs(Block::If)) {
-        report(call, "not directly inside an IfBegin block; ignored");
-        return nullptr;
+        const bool asRead = BlocksAsRead::active();
+        report(call, asRead ? "not directly inside an IfBegin block; written as read"
+                            : "not directly inside an IfBegin block; ignored");
+        if (!asRead) return nullptr;
     }
     return stream;
 }
@@ -101,27 +117,17 @@ RtVoid RiSolidBegin(RtToken operation) {
 }
 RtVoid RiSolidEnd(void) { endBlock("RiSolidEnd", Block::Solid); }
 
-RtObjectHandle RiObjectBegin(void) {
-    RibStream* stream = RibStream::current("RiObjectBegin");
-    if (!stream || !stream->beginBlock("RiObjectBegin", Block::Object)) return nullptr;
-    const RtInt number = stream->nextObjectNumber();
-    stream->openObject(number);
-    stream->request(Request::ObjectBegin).integer(number);
-    stream->endRequest("RiObjectBegin");
-    // As with lights, the object's number is its handle, and never null.
-    return reinterpret_cast<RtObjectHandle>(static_cast<std::uintptr_t>(number));
-}
+RtObjectHandle RiObjectBegin(void) { return beginObject("RiObjectBegin", nullptr); }
 RtVoid RiObjectEnd(void) { endBlock("RiObjectEnd", Block::Object); }
 
 RtVoid RiObjectInstance(RtObjectHandle handle) {
     RibStream* stream = RibStream::current("RiObjectInstance");
     if (!stream) return;
-    const auto number = static_cast<RtInt>(reinterpret_cast<std::uintptr_t>(handle));
-    if (!stream->isObject(number)) {
+    if (!stream->isObject(handle)) {
         report("RiObjectInstance", "not an object defined in this stream; ignored");
         return;
     }
-    stream->request(Request::ObjectInstance).integer(number);
+    stream->objects().write(stream->request(Request::ObjectInstance), handle);
     stream->endRequest("RiObjectInstance");
 }
 
@@ -174,3 +180,5 @@ RtVoid RiIfEnd(void) { endBlock("RiIfEnd", Block::If); }
 
 RtVoid RiSystem(RtString command) { writeName("RiSystem", Request::System, command); }
 }
+
+RtObjectHandle ri::objectBeginAsRead(const HandleAsRead& handle) { return beginObject("ObjectBegin", &handle); }

@@ -216,6 +216,78 @@ RtVoid RiProcedural2(RtToken generator, RtToken boundfunction, ...) {
     RiProcedural2V(generator, boundfunction, list.count(), list.tokens(), list.values());
 }
 
+RtVoid RiBxdf(RtToken name, RtToken handle, ...) {
+    RI_COLLECT(handle);
+    RiBxdfV(name, handle, list.count(), list.tokens(), list.values());
+}
+RtVoid RiPattern(RtToken name, RtToken handle, ...) {
+    RI_COLLECT(handle);
+    RiPatternV(name, handle, list.count(), list.tokens(), list.values());
+}
+RtVoid RiIntegrator(RtToken name, RtToken handle, ...) {
+    RI_COLLECT(handle);
+    RiIntegratorV(name, handle, list.count(), list.tokens(), list.values());
+}
+RtVoid RiLightFilter(RtToken name, RtToken handle, ...) {
+    RI_COLLECT(handle);
+    RiLightFilterV(name, handle, list.count(), list.tokens(), list.values());
+}
+RtVoid RiDisplayFilter(RtToken name, RtToken handle, ...) {
+    RI_COLLECT(handle);
+    RiDisplayFilterV(name, handle, list.count(), list.tokens(), list.values());
+}
+RtVoid RiSampleFilter(RtToken name, RtToken handle, ...) {
+    RI_COLLECT(handle);
+    RiSampleFilterV(name, handle, list.count(), list.tokens(), list.values());
+}
+RtVoid RiDisplace(RtToken name, RtToken handle, ...) {
+    RI_COLLECT(handle);
+    RiDisplaceV(name, handle, list.count(), list.tokens(), list.values());
+}
+RtLightHandle RiLight(RtToken name, RtToken handle, ...) {
+    RI_COLLECT(handle);
+    return RiLightV(name, handle, list.count(), list.tokens(), list.values());
+}
+RtVoid RiVPAtmosphere(RtToken name, ...) {
+    RI_COLLECT(name);
+    RiVPAtmosphereV(name, list.count(), list.tokens(), list.values());
+}
+RtVoid RiVPInterior(RtToken name, ...) {
+    RI_COLLECT(name);
+    RiVPInteriorV(name, list.count(), list.tokens(), list.values());
+}
+RtVoid RiVPSurface(RtToken name, ...) {
+    RI_COLLECT(name);
+    RiVPSurfaceV(name, list.count(), list.tokens(), list.values());
+}
+RtVoid RiPixelSampleImager(RtToken name, ...) {
+    RI_COLLECT(name);
+    RiPixelSampleImagerV(name, list.count(), list.tokens(), list.values());
+}
+RtVoid RiEditWorldBegin(RtToken name, ...) {
+    RI_COLLECT(name);
+    RiEditWorldBeginV(name, list.count(), list.tokens(), list.values());
+}
+RtVoid RiEditBegin(RtToken type, ...) {
+    RI_COLLECT(type);
+    RiEditBeginV(type, list.count(), list.tokens(), list.values());
+}
+RtVoid RiMakeBrickMap(RtInt nptc, RtString ptcnames[], RtString bkmname, ...) {
+    RI_COLLECT(bkmname);
+    RiMakeBrickMapV(nptc, ptcnames, bkmname, list.count(), list.tokens(), list.values());
+}
+RtVoid RiHierarchicalSubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[], RtInt ntags,
+                                     RtToken tags[], RtInt nargs[], RtInt intargs[], RtFloat floatargs[],
+                                     RtToken stringargs[], ...) {
+    RI_COLLECT(stringargs);
+    RiHierarchicalSubdivisionMeshV(scheme, nfaces, nvertices, vertices, ntags, tags, nargs, intargs, floatargs,
+                                   stringargs, list.count(), list.tokens(), list.values());
+}
+RtVoid RiVolume(RtToken type, RtBound bound, RtInt dimensions[3], ...) {
+    RI_COLLECT(dimensions);
+    RiVolumeV(type, bound, dimensions, list.count(), list.tokens(), list.values());
+}
+
 RtVoid RiMotionBegin(RtInt n, ...) {
     // More times than any motion needs is a caller's mistake, not a reason to read on.
     constexpr RtInt kMaxTimes = 1024;

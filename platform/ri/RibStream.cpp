@@ -41,12 +41,23 @@ BlockNames namesOf(Block block) {
             return {"ArchiveBegin", Request::ArchiveEnd};
         case Block::Resource:
             return {"ResourceBegin", Request::ResourceEnd};
+        case Block::Edit:
+            return {"EditBegin", Request::EditEnd};
+        case Block::EditAttribute:
+            return {"EditAttributeBegin", Request::EditAttributeEnd};
+        case Block::EditWorld:
+            return {"EditWorldBegin", Request::EditWorldEnd};
         default:
             return {"IfBegin", Request::IfEnd};
     }
 }
 
-bool onlyWraps(Block block) { return block == Block::If || block == Block::Archive; }
+bool onlyWraps(Block block) {
+    return block == Block::If || block == Block::Archive || block == Block::Resource || block == Block::Edit ||
+           block == Block::EditAttribute || block == Block::EditWorld;
+}
+
+thread_local bool tBlocksAsRead = false;
 
 bool savesSizing(Block block) { return block == Block::Frame || block == Block::World || block == Block::Attribute; }
 
@@ -86,6 +97,10 @@ void keepOption(OptionStore& store, std::string_view category, std::string_view 
 }
 }  // namespace
 
+BlocksAsRead::BlocksAsRead() : previous_(tBlocksAsRead) { tBlocksAsRead = true; }
+BlocksAsRead::~BlocksAsRead() { tBlocksAsRead = previous_; }
+bool BlocksAsRead::active() { return tBlocksAsRead; }
+
 RibStream* RibStream::current(const char* call) {
     if (!gStream) reportError(RIE_NOTSTARTED, RIE_ERROR, call, "called outside RiBegin/RiEnd; ignored");
     return gStream.get();
@@ -120,6 +135,8 @@ void RibStream::end() {
         report("RiEnd", "%zu block(s) left open, the innermost %s; closed", open,
                namesOf(gStream->blocks_.back()).begin);
     while (!gStream->blocks_.empty()) gStream->closeBlockOnTop("RiEnd");
+    // Text files end with a line end; a binary stream's last request then does too.
+    if (gStream->binaryRequestLast_) gStream->sink_->put('\n');
     std::string why;
     // The stream is gone before the handler hears of the failure, so that a handler that
     // ends the program finds nothing left to finish.
@@ -161,6 +178,7 @@ RibEncoder& RibStream::request(std::string_view name) {
 
 void RibStream::endRequest(const char* call) {
     encoder_->endRequest();
+    binaryRequestLast_ = encoder_ == &binary_;
     if (const std::size_t n = ascii_.takeNonFiniteCount())
         report(call,
                "%zu infinite or NaN float values cannot be written as text; wrote the largest float of their "
@@ -263,8 +281,8 @@ bool RibStream::beginBlock(const char* call, Block block) {
         }
     }
     if (refusal) {
-        report(call, "%s; ignored", refusal);
-        return false;
+        report(call, BlocksAsRead::active() ? "%s; written as read" : "%s; ignored", refusal);
+        if (!BlocksAsRead::active()) return false;
     }
     blocks_.push_back(block);
     ++openBlocks_[static_cast<std::size_t>(block)];
@@ -275,7 +293,18 @@ bool RibStream::beginBlock(const char* call, Block block) {
 
 void RibStream::endBlock(const char* call, Block block) {
     if (openBlocks_[static_cast<std::size_t>(block)] == 0) {
-        report(call, "no %s to end; ignored", namesOf(block).begin);
+        if (BlocksAsRead::active()) {
+            report(call, "no %s to end; written as read", namesOf(block).begin);
+            request(namesOf(block).end);
+            endRequest(call);
+        } else {
+            report(call, "no %s to end; ignored", namesOf(block).begin);
+        }
+        return;
+    }
+    if (BlocksAsRead::active() && blocks_.back() != block) {
+        report(call, "%s block left open inside; written as read", namesOf(blocks_.back()).begin);
+        endBlockUnder(call, block);
         return;
     }
     while (blocks_.back() != block) {
@@ -285,11 +314,38 @@ void RibStream::endBlock(const char* call, Block block) {
     closeBlockOnTop(call);
 }
 
+void RibStream::endBlockUnder(const char* call, Block block) {
+    // The innermost block of the kind ends where the file ends it; the blocks opened
+    // inside it stay open for their own ends, which the file may still hold.
+    std::size_t at = blocks_.size() - 1;
+    while (blocks_[at] != block) --at;
+    const auto savedBefore = [this, at](bool (*saves)(Block)) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < at; ++i) n += saves(blocks_[i]) ? 1 : 0;
+        return n;
+    };
+    if (savesSizing(block)) {
+        const std::size_t slot = savedBefore(savesSizing);
+        sizing_ = savedSizing_[slot];
+        savedSizing_.erase(savedSizing_.begin() + static_cast<std::ptrdiff_t>(slot));
+    }
+    if (block == Block::Frame) {
+        const std::size_t slot = savedBefore([](Block b) { return b == Block::Frame; });
+        options_ = std::move(savedOptions_[slot]);
+        savedOptions_.erase(savedOptions_.begin() + static_cast<std::ptrdiff_t>(slot));
+    }
+    if (block == Block::Object) openObject_ = nullptr;
+    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(at));
+    --openBlocks_[static_cast<std::size_t>(block)];
+    request(namesOf(block).end);
+    endRequest(call);
+}
+
 void RibStream::closeBlockOnTop(const char* call) {
     const Block block = blocks_.back();
     blocks_.pop_back();
     --openBlocks_[static_cast<std::size_t>(block)];
-    if (block == Block::Object) openObject_ = 0;
+    if (block == Block::Object) openObject_ = nullptr;
     request(namesOf(block).end);
     endRequest(call);
     if (savesSizing(block)) {

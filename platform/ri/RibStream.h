@@ -12,15 +12,46 @@
 #include "AsciiEncoder.h"
 #include "BinaryEncoder.h"
 #include "DeclarationTable.h"
+#include "HandleBook.h"
 #include "OptionStore.h"
 #include "OutputSink.h"
 #include "ThreadPool.h"
 
 namespace ri {
 
-// If and Archive blocks only wrap what they hold: a frame or world may open inside them.
-enum class Block { Frame, World, Attribute, Transform, Motion, Solid, Object, Archive, Resource, If };
-constexpr std::size_t kBlockKinds = 10;
+// If, Archive, Resource and the edit blocks only wrap what they hold: a frame or world
+// may open inside them (production frames wrap their world in a resource block).
+enum class Block {
+    Frame,
+    World,
+    Attribute,
+    Transform,
+    Motion,
+    Solid,
+    Object,
+    Archive,
+    Resource,
+    If,
+    Edit,
+    EditAttribute,
+    EditWorld
+};
+constexpr std::size_t kBlockKinds = 13;
+
+// While one lives on a thread, a block that the nesting rules refuse, an end without
+// its begin, and Else outside IfBegin are reported and still written: a RIB read and
+// written back keeps every request it holds, and the renderer that reads it judges.
+class BlocksAsRead {
+  public:
+    BlocksAsRead();
+    ~BlocksAsRead();
+    BlocksAsRead(const BlocksAsRead&) = delete;
+    BlocksAsRead& operator=(const BlocksAsRead&) = delete;
+    static bool active();
+
+  private:
+    bool previous_;
+};
 
 // What sizes parameters and is saved and restored by frame, world and attribute blocks.
 struct SizingState {
@@ -67,16 +98,18 @@ class RibStream {
     bool declare(const char* call, const char* name, const char* declaration);
 
     // Bytes written as they stand, between requests: archive records.
-    void writeRaw(std::string_view bytes) { sink_->write(bytes.data(), bytes.size()); }
+    void writeRaw(std::string_view bytes) {
+        sink_->write(bytes.data(), bytes.size());
+        binaryRequestLast_ = false;
+    }
 
-    // Lights and objects are numbered 1, 2, ... in the order they are made; the number
-    // is the handle the caller gets and what the stream writes for it.
-    RtInt nextLightNumber() { return ++lightCount_; }
-    bool isLight(RtInt number) const { return number >= 1 && number <= lightCount_; }
-    RtInt nextObjectNumber() { return ++objectCount_; }
+    // Lights and objects made by C callers are numbered 1, 2, ... in the order they are
+    // made; those a file read into the stream named keep its number or name.
+    HandleBook& lights() { return lights_; }
+    HandleBook& objects() { return objects_; }
     // An object that is defined and whose definition is closed.
-    bool isObject(RtInt number) const { return number >= 1 && number <= objectCount_ && number != openObject_; }
-    void openObject(RtInt number) { openObject_ = number; }
+    bool isObject(const void* handle) const { return handle != openObject_ && objects_.knows(handle); }
+    void openObject(const void* handle) { openObject_ = handle; }
 
     SizingState& sizing() { return sizing_; }
     OptionStore& options() { return options_; }
@@ -85,6 +118,7 @@ class RibStream {
   private:
     RibStream(std::unique_ptr<OutputSink> sink);
     void closeBlockOnTop(const char* call);
+    void endBlockUnder(const char* call, Block block);
     void setBinary(bool binary);
     void setThreads(unsigned threads);
     void threadsOption(const char* call, const ParameterDeclaration* declaration, RtPointer value);
@@ -97,6 +131,8 @@ class RibStream {
     BinaryEncoder binary_;
     RibEncoder* encoder_;
     bool bodyStarted_ = false;
+    // Whether the last bytes written are a binary request, which no line end closes.
+    bool binaryRequestLast_ = false;
 
     DeclarationTable declarations_;
     SizingState sizing_;
@@ -105,9 +141,9 @@ class RibStream {
     std::vector<OptionStore> savedOptions_;
     std::vector<Block> blocks_;
     std::array<std::size_t, kBlockKinds> openBlocks_{};
-    RtInt lightCount_ = 0;
-    RtInt objectCount_ = 0;
-    RtInt openObject_ = 0;
+    HandleBook lights_;
+    HandleBook objects_;
+    const void* openObject_ = nullptr;
 };
 
 }  // namespace ri

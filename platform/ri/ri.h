@@ -296,6 +296,58 @@ RI_API RtVoid RiScopedCoordinateSystem(RtToken space);
    bound function ("SimpleBound", "DSOBound"), its data a parameter list. */
 RI_API RtVoid RiProcedural2(RtToken generator, RtToken boundfunction, ...);
 RI_API RtVoid RiProcedural2V(RtToken generator, RtToken boundfunction, RtInt n, RtToken tokens[], RtPointer values[]);
+/* Shading and lighting nodes: a plug-in, the handle other nodes and Illuminate know it
+   by, and its parameters. A parameter "reference type name" takes "node:output". */
+RI_API RtVoid RiBxdf(RtToken name, RtToken handle, ...);
+RI_API RtVoid RiBxdfV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiPattern(RtToken name, RtToken handle, ...);
+RI_API RtVoid RiPatternV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiIntegrator(RtToken name, RtToken handle, ...);
+RI_API RtVoid RiIntegratorV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtLightHandle RiLight(RtToken name, RtToken handle, ...);
+RI_API RtLightHandle RiLightV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiLightFilter(RtToken name, RtToken handle, ...);
+RI_API RtVoid RiLightFilterV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiDisplayFilter(RtToken name, RtToken handle, ...);
+RI_API RtVoid RiDisplayFilterV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiSampleFilter(RtToken name, RtToken handle, ...);
+RI_API RtVoid RiSampleFilterV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiDisplace(RtToken name, RtToken handle, ...);
+RI_API RtVoid RiDisplaceV(RtToken name, RtToken handle, RtInt n, RtToken tokens[], RtPointer values[]);
+/* Volume shaders. */
+RI_API RtVoid RiVPAtmosphere(RtToken name, ...);
+RI_API RtVoid RiVPAtmosphereV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiVPInterior(RtToken name, ...);
+RI_API RtVoid RiVPInteriorV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiVPSurface(RtToken name, ...);
+RI_API RtVoid RiVPSurfaceV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiPixelSampleImager(RtToken name, ...);
+RI_API RtVoid RiPixelSampleImagerV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+/* A brick map made from point clouds: written as a request, no file is made here. */
+RI_API RtVoid RiMakeBrickMap(RtInt nptc, RtString ptcnames[], RtString bkmname, ...);
+RI_API RtVoid RiMakeBrickMapV(RtInt nptc, RtString ptcnames[], RtString bkmname, RtInt n, RtToken tokens[],
+                              RtPointer values[]);
+/* A subdivision mesh whose tags take integers, floats and strings (three counts each). */
+RI_API RtVoid RiHierarchicalSubdivisionMesh(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
+                                            RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
+                                            RtFloat floatargs[], RtToken stringargs[], ...);
+RI_API RtVoid RiHierarchicalSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt vertices[],
+                                             RtInt ntags, RtToken tags[], RtInt nargs[], RtInt intargs[],
+                                             RtFloat floatargs[], RtToken stringargs[], RtInt n, RtToken tokens[],
+                                             RtPointer values[]);
+/* A volume of type "box" (or another shape) within a bound, with nx*ny*nz voxels. */
+RI_API RtVoid RiVolume(RtToken type, RtBound bound, RtInt dimensions[3], ...);
+RI_API RtVoid RiVolumeV(RtToken type, RtBound bound, RtInt dimensions[3], RtInt n, RtToken tokens[],
+                        RtPointer values[]);
+/* Edits sent to a renderer that is re-rendering a frame. */
+RI_API RtVoid RiEditBegin(RtToken type, ...);
+RI_API RtVoid RiEditBeginV(RtToken type, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiEditEnd(void);
+RI_API RtVoid RiEditAttributeBegin(RtToken name);
+RI_API RtVoid RiEditAttributeEnd(void);
+RI_API RtVoid RiEditWorldBegin(RtToken name, ...);
+RI_API RtVoid RiEditWorldBeginV(RtToken name, RtInt n, RtToken tokens[], RtPointer values[]);
+RI_API RtVoid RiEditWorldEnd(void);
 
 #ifdef __cplusplus
 }

@@ -138,7 +138,7 @@ RtInt RequestArguments::verticesFromParameters() {
         if (token.kind != Argument::Kind::String) break;
         const auto declaration = declarations.lookup(token.strings[0], nullptr);
         if (!declaration || declaration->parameterClass != ParameterClass::Vertex) continue;
-        const std::size_t perVertex = componentsOf(declaration->type, colorSamples) * declaration->arraySize;
+        const std::size_t perVertex = componentsOf(*declaration, colorSamples) * declaration->arraySize;
         const std::size_t values = arguments_[i + 1].size();
         if (perVertex == 0 || values % perVertex != 0 || values / perVertex > std::size_t(INT32_MAX)) {
             fail("parameter \"" + token.strings[0] + "\" carries " + std::to_string(values) +

@@ -4,9 +4,11 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "HandlesAsRead.h"
 #include "PrimitiveCounts.h"
 #include "Procedurals.h"
 #include "ReadSession.h"
+#include "RibStream.h"
 #include "Report.h"
 #include "RibHandles.h"
 #include "StandardLookup.h"
@@ -226,55 +228,65 @@ void textureCoordinates(RequestArguments& a) {
 }
 
 // What the file calls a light or object: its number, or (in newer files) its name.
-std::string handleId(RequestArguments& a) {
-    if (a.nextIsString()) return RibHandles::nameId(a.string());
-    return RibHandles::numberId(a.integer());
+struct FileHandle {
+    std::string id;  // as RibHandles keys it
+    HandleAsRead spelled;
+};
+
+FileHandle handleArgument(RequestArguments& a) {
+    FileHandle handle;
+    if (a.nextIsString()) {
+        handle.spelled.name = a.string();
+        handle.id = RibHandles::nameId(handle.spelled.name);
+    } else {
+        handle.spelled.number = a.integer();
+        handle.id = RibHandles::numberId(handle.spelled.number);
+    }
+    return handle;
 }
 
-template <RtLightHandle (*Call)(RtToken, RtInt, RtToken[], RtPointer[])>
+template <Request R, RtLightHandle (*Call)(RtToken, RtInt, RtToken[], RtPointer[])>
 void lightSource(RequestArguments& a) {
     RtToken name = a.string();
     // Parameters come in pairs, so an odd count of what follows means the light's id
-    // is there; older files leave it out.
-    std::string id;
-    if (a.remaining() % 2 == 1) id = handleId(a);
+    // is there; older files leave it out, and the stream numbers such a light.
+    const bool named = a.remaining() % 2 == 1;
+    const FileHandle id = named ? handleArgument(a) : FileHandle{};
     ParameterList& p = a.parameters(ClassCounts{});
     if (!a.ok()) return;
-    // The stream being written numbers its own lights; the file's id maps to them.
-    const RtLightHandle handle = Call(name, p.n(), p.tokenArray(), p.valueArray());
-    if (!id.empty() && handle) currentHandles().light(id, handle);
+    const RtLightHandle handle = named ? lightSourceAsRead(R, name, id.spelled, p.n(), p.tokenArray(), p.valueArray())
+                                       : Call(name, p.n(), p.tokenArray(), p.valueArray());
+    if (named && handle) currentHandles().light(id.id, handle);
 }
 
 void illuminate(RequestArguments& a) {
-    const std::string id = handleId(a);
+    const FileHandle id = handleArgument(a);
     const RtInt onoff = a.integer();
     a.expectEnd();
     if (!a.ok()) return;
-    const RtLightHandle light = currentHandles().light(id);
-    if (!light) {
-        a.fail("no light " + id + " was made before");
-        return;
-    }
-    RiIlluminate(light, onoff != 0);
+    // A light of another file (the frame that reads this archive) is the renderer's
+    // to find: the request goes on as read.
+    if (const RtLightHandle light = currentHandles().light(id.id))
+        RiIlluminate(light, onoff != 0);
+    else
+        a.carryAsRead("no light " + id.id + " was made before in what was read");
 }
 
 void objectBegin(RequestArguments& a) {
-    const std::string id = handleId(a);
+    const FileHandle id = handleArgument(a);
     a.expectEnd();
     if (!a.ok()) return;
-    if (const RtObjectHandle handle = RiObjectBegin()) currentHandles().object(id, handle);
+    if (const RtObjectHandle handle = objectBeginAsRead(id.spelled)) currentHandles().object(id.id, handle);
 }
 
 void objectInstance(RequestArguments& a) {
-    const std::string id = handleId(a);
+    const FileHandle id = handleArgument(a);
     a.expectEnd();
     if (!a.ok()) return;
-    const RtObjectHandle object = currentHandles().object(id);
-    if (!object) {
-        a.fail("no object " + id + " was defined before");
-        return;
-    }
-    RiObjectInstance(object);
+    if (const RtObjectHandle object = currentHandles().object(id.id))
+        RiObjectInstance(object);
+    else
+        a.carryAsRead("no object " + id.id + " was defined before in what was read");
 }
 
 void depthOfField(RequestArguments& a) {
@@ -667,6 +679,68 @@ void readArchive(RequestArguments& a) {
         RiReadArchiveV(name, nullptr, p.n(), p.tokenArray(), p.valueArray());
 }
 
+// A path-tracing light: its handle is a name that Illuminate refers to.
+void light(RequestArguments& a) {
+    RtToken name = a.string();
+    RtToken handle = a.string();
+    ParameterList& p = a.parameters(ClassCounts{});
+    if (!a.ok()) return;
+    if (const RtLightHandle made = RiLightV(name, handle, p.n(), p.tokenArray(), p.valueArray()))
+        currentHandles().light(RibHandles::nameId(handle), made);
+}
+
+void makeBrickMap(RequestArguments& a) {
+    const Span<RtToken> clouds = a.stringArray();
+    RtToken brickMap = a.string();
+    ParameterList& p = a.parameters(ClassCounts{});
+    if (a.ok()) RiMakeBrickMapV(static_cast<RtInt>(clouds.size), clouds.data, brickMap, p.n(), p.tokenArray(), p.valueArray());
+}
+
+void hierarchicalSubdivisionMesh(RequestArguments& a) {
+    RtToken scheme = a.string();
+    const Span<RtInt> nvertices = a.integerArray();
+    const Span<RtInt> vertices = a.integerArray();
+    const Span<RtToken> tags = a.stringArray();
+    const Span<RtInt> nargs = a.integerArray();
+    const Span<RtInt> intargs = a.integerArray();
+    const Span<RtFloat> floatargs = a.realArray();
+    const Span<RtToken> stringargs = a.stringArray();
+    if (a.ok() && nargs.size != 3 * tags.size) a.fail("expects three argument counts per tag");
+    if (a.ok()) {
+        std::uint64_t taken[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < nargs.size; ++i) {
+            if (nargs[i] < 0) a.fail("a negative tag argument count");
+            taken[i % 3] += std::uint64_t(std::max(nargs[i], 0));
+        }
+        if (a.ok() && (taken[0] != intargs.size || taken[1] != floatargs.size || taken[2] != stringargs.size))
+            a.fail("the tag argument counts do not match the arguments that follow");
+    }
+    a.sumIs(nvertices, vertices.size, "the vertex counts");
+    std::string why;
+    const auto counts =
+        a.ok() ? pointsPolygonsCounts(countOf(nvertices), nvertices.data, vertices.data, &why) : std::nullopt;
+    withCounts(a, counts, why);
+    if (!a.ok()) return;
+    ParameterList& p = a.parameters(*counts);
+    if (a.ok())
+        RiHierarchicalSubdivisionMeshV(scheme, countOf(nvertices), nvertices.data, vertices.data, static_cast<RtInt>(tags.size),
+                                       tags.data, nargs.data, intargs.data, floatargs.data, stringargs.data, p.n(),
+                                       p.tokenArray(), p.valueArray());
+}
+
+void volume(RequestArguments& a) {
+    RtToken type = a.string();
+    RtFloat* bound = a.reals(6);
+    const Span<RtInt> dimensions = a.integerArray();
+    if (a.ok() && dimensions.size != 3) a.fail("expects three voxel counts");
+    std::string why;
+    const auto counts = a.ok() ? volumeCounts(dimensions.data, &why) : std::nullopt;
+    withCounts(a, counts, why);
+    if (!a.ok()) return;
+    ParameterList& p = a.parameters(*counts);
+    if (a.ok()) RiVolumeV(type, bound, dimensions.data, p.n(), p.tokenArray(), p.valueArray());
+}
+
 void procedural2(RequestArguments& a) {
     RtToken generator = a.string();
     RtToken boundFunction = a.string();
@@ -709,7 +783,7 @@ const std::unordered_map<std::string_view, Replay>& table() {
         {"Color", color<RiColor>},
         {"Opacity", color<RiOpacity>},
         {"TextureCoordinates", textureCoordinates},
-        {"LightSource", lightSource<RiLightSourceV>},
+        {"LightSource", lightSource<Request::LightSource, RiLightSourceV>},
         {"Surface", namedList<RiSurfaceV>},
         {"Displacement", namedList<RiDisplacementV>},
         {"ShadingRate", oneReal<RiShadingRate>},
@@ -757,7 +831,7 @@ const std::unordered_map<std::string_view, Replay>& table() {
         {"ObjectInstance", objectInstance},
         {"PixelVariance", oneReal<RiPixelVariance>},
         {"ClippingPlane", clippingPlane},
-        {"AreaLightSource", lightSource<RiAreaLightSourceV>},
+        {"AreaLightSource", lightSource<Request::AreaLightSource, RiAreaLightSourceV>},
         {"Illuminate", illuminate},
         {"Atmosphere", namedList<RiAtmosphereV>},
         {"Interior", namedList<RiInteriorV>},
@@ -795,6 +869,27 @@ const std::unordered_map<std::string_view, Replay>& table() {
         {"VolumePixelSamples", twoReals<RiVolumePixelSamples>},
         {"ScopedCoordinateSystem", oneString<RiScopedCoordinateSystem>},
         {"Procedural2", procedural2},
+        {"Bxdf", twoNamesAndList<RiBxdfV>},
+        {"Pattern", twoNamesAndList<RiPatternV>},
+        {"Integrator", twoNamesAndList<RiIntegratorV>},
+        {"Light", light},
+        {"LightFilter", twoNamesAndList<RiLightFilterV>},
+        {"DisplayFilter", twoNamesAndList<RiDisplayFilterV>},
+        {"SampleFilter", twoNamesAndList<RiSampleFilterV>},
+        {"Displace", twoNamesAndList<RiDisplaceV>},
+        {"HierarchicalSubdivisionMesh", hierarchicalSubdivisionMesh},
+        {"Volume", volume},
+        {"VPAtmosphere", namedList<RiVPAtmosphereV>},
+        {"VPInterior", namedList<RiVPInteriorV>},
+        {"VPSurface", namedList<RiVPSurfaceV>},
+        {"PixelSampleImager", namedList<RiPixelSampleImagerV>},
+        {"MakeBrickMap", makeBrickMap},
+        {"EditBegin", namedList<RiEditBeginV>},
+        {"EditEnd", bare<RiEditEnd>},
+        {"EditAttributeBegin", oneString<RiEditAttributeBegin>},
+        {"EditAttributeEnd", bare<RiEditAttributeEnd>},
+        {"EditWorldBegin", namedList<RiEditWorldBeginV>},
+        {"EditWorldEnd", bare<RiEditWorldEnd>},
     };
     return requests;
 }
@@ -804,6 +899,7 @@ const std::unordered_map<std::string_view, Replay>& table() {
 bool replayRequest(const std::string& name, RequestArguments& arguments) {
     const auto found = table().find(name);
     if (found == table().end()) return false;
+    const BlocksAsRead keepingEveryBlock;
     found->second(arguments);
     return true;
 }

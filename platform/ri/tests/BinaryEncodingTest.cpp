@@ -1,4 +1,5 @@
-// The bytes of binary requests, against the binary encoding table.
+// The bytes of binary requests, against the binary encoding table. A stream that ends
+// on a binary request ends with a line end, as text files do.
 #include <cstring>
 
 #include "Requests.h"
@@ -41,14 +42,14 @@ TEST_F(BinaryEncoding, RequestsAreDefinedOnceThenUsedByNumber) {
     EXPECT_EQ(w.body(), define(Request::Sides, "Sides") + use(Request::Sides) + b({0200, 2}) +
                             define(Request::Translate, "Translate") + use(Request::Translate) +
                             b({0244, 0x3f, 0x80, 0, 0, 0244, 0x40, 0, 0, 0, 0244, 0xc0, 0x40, 0, 0}) +
-                            use(Request::Sides) + b({0200, 0xfe}));
+                            use(Request::Sides) + b({0200, 0xfe}) + "\n");
 }
 
 TEST_F(BinaryEncoding, IntegersTakeTheFewestBytesThatKeepTheirSign) {
     const Written w = writeBinary([] { RiQuantize(RI_RGBA, 70000, -300, 0x12345678, 0.5f); });
     EXPECT_EQ(w.body(), define(Request::Quantize, "Quantize") + use(Request::Quantize) + b({0224}) + "rgba" +
                             b({0202, 0x01, 0x11, 0x70, 0201, 0xfe, 0xd4, 0203, 0x12, 0x34, 0x56, 0x78}) +
-                            b({0244, 0x3f, 0, 0, 0}));
+                            b({0244, 0x3f, 0, 0, 0}) + "\n");
 }
 
 TEST_F(BinaryEncoding, TokensAreDefinedOnceAndFloatArraysAreCounted) {
@@ -60,7 +61,7 @@ TEST_F(BinaryEncoding, TokensAreDefinedOnceAndFloatArraysAreCounted) {
     const Bytes floats = b({0310, 9}) + b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) +
                          b({0x3f, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) + b({0, 0, 0, 0, 0x3f, 0x80, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(w.body(), define(Request::Polygon, "Polygon") + use(Request::Polygon) + b({0315, 0, 0221}) + "P" +
-                            b({0317, 0}) + floats + use(Request::Polygon) + b({0317, 0}) + floats);
+                            b({0317, 0}) + floats + use(Request::Polygon) + b({0317, 0}) + floats + "\n");
 }
 
 TEST_F(BinaryEncoding, LongStringsIntegerArraysAndBackToText) {

@@ -45,10 +45,10 @@ const std::vector<Line>& lines() {
         {"AttributeBegin\nAttributeEnd\n"},
         {"TransformBegin\nTransformEnd\n"},
         {"SolidBegin \"union\"\nSolidBegin \"primitive\"\nSphere 1 -1 1 360\nSolidEnd\nSolidEnd\n"},
-        {"ObjectBegin \"rock\"\nSphere 1 -1 1 360\nObjectEnd\nObjectInstance \"rock\"\nObjectInstance \"rock\"\n",
-         "ObjectBegin 1\nSphere 1 -1 1 360\nObjectEnd\nObjectInstance 1\nObjectInstance 1\n"},
-        {"ObjectBegin 7\nDisk 0 1 360\nObjectEnd\nObjectBegin 3\nObjectEnd\nObjectInstance 7\nObjectInstance 3\n",
-         "ObjectBegin 1\nDisk 0 1 360\nObjectEnd\nObjectBegin 2\nObjectEnd\nObjectInstance 1\nObjectInstance 2\n"},
+        // Handles are written as the file spelled them, names and numbers alike.
+        {"ObjectBegin \"rock\"\nSphere 1 -1 1 360\nObjectEnd\nObjectInstance \"rock\"\nObjectInstance \"rock\"\n"},
+        {"ObjectBegin 7\nDisk 0 1 360\nObjectEnd\nObjectBegin 3\nObjectEnd\nObjectInstance 7\nObjectInstance 3\n"},
+        {"ObjectBegin \"7\"\nObjectEnd\nObjectBegin 7\nObjectEnd\nObjectInstance 7\nObjectInstance \"7\"\n"},
         {"MotionBegin [0 0.5]\nTranslate 0 0 0\nTranslate 0 0 1\nMotionEnd\n"},
         {"ReadArchive \"props.rib\"\n"},
         // Options.
@@ -83,9 +83,12 @@ const std::vector<Line>& lines() {
         {"Opacity [0.5 0.5 0.5]\n"},
         {"TextureCoordinates 0 0 1 0 0 1 1 1\n"},
         {"LightSource \"spotlight\" 1 \"intensity\" [2] \"from\" [0 1 2]\n"},
-        {"AreaLightSource \"arealight\" 4 \"intensity\" [3]\n", "AreaLightSource \"arealight\" 1 \"intensity\" [3]\n"},
-        {"LightSource \"spotlight\" \"key\"\nLightSource \"ambientlight\" 9\nIlluminate \"key\" 0\nIlluminate 9 1\n",
-         "LightSource \"spotlight\" 1\nLightSource \"ambientlight\" 2\nIlluminate 1 0\nIlluminate 2 1\n"},
+        {"AreaLightSource \"arealight\" 4 \"intensity\" [3]\n"},
+        {"LightSource \"spotlight\" \"key\"\nLightSource \"ambientlight\" 9\nIlluminate \"key\" 0\nIlluminate 9 1\n"},
+        {"LightSource \"pointlight\" 0\nAreaLightSource \"arealight\" \"0\"\nIlluminate \"0\" 1\nIlluminate 0 0\n"},
+        // A light another file made: the renderer that reads both finds it.
+        {"Illuminate \"spotLightShape1\" 1\n"},
+        {"LightSource \"ambientlight\"\n", "LightSource \"ambientlight\" 1\n"},
         {"Surface \"plastic\" \"Ka\" [0.5] \"Ks\" [0.25]\n"},
         {"Displacement \"bumpy\" \"amplitude\" [0.1]\n"},
         {"Atmosphere \"fog\" \"distance\" [10] \"background\" [0.1 0.2 0.3]\n"},
@@ -165,6 +168,35 @@ const std::vector<Line>& lines() {
         {"Procedural2 \"DelayedReadArchive2\" \"SimpleBound\" \"filename\" [\"cache.zip!dir/shape.rib\"] \"bound\" [0 1 "
          "0 1 0 1] \"__immediatesubdivide\" [0]\n"},
         {"Procedural2 \"DynamicLoad\" \"DSOBound\" \"string dsoname\" [\"fur\"] \"float density\" [2.5]\n"},
+        {"Bxdf \"PxrSurface\" \"skin\" \"reference color diffuseColor\" [\"tex1:resultRGB\"] \"float specularGain\" "
+         "[0.5]\n"},
+        {"Pattern \"PxrTexture\" \"tex1\" \"string filename\" [\"skin.tex\"] \"reference float[2] st\" [\"m:s\" "
+         "\"m:t\"]\n"},
+        {"Integrator \"PxrPathTracer\" \"pt\" \"int maxPathLength\" [10]\n"},
+        {"Light \"PxrRectLight\" \"key\" \"float intensity\" [2]\nIlluminate \"key\" 0\n"},
+        {"LightFilter \"PxrBlocker\" \"block1\" \"float density\" [1]\n"},
+        {"DisplayFilter \"PxrBackgroundDisplayFilter\" \"bg\" \"color backgroundColor\" [0 0 0]\n"},
+        {"SampleFilter \"PxrShadowFilter\" \"sf\"\n"},
+        {"Displace \"PxrDisplace\" \"d1\" \"reference float dispScalar\" [\"noise:resultF\"]\n"},
+        {"HierarchicalSubdivisionMesh \"catmull-clark\" [4] [0 1 2 3] [\"crease\" \"faceedit\"] [2 1 0 1 0 1] [0 1 7] "
+         "[2.5] [\"hole\"] \"P\" " +
+         numbers(12) + "\n"},
+        {"HierarchicalSubdivisionMesh \"loop\" [3] [0 1 2] [] [] [] [] [] \"P\" " + numbers(9) + "\n"},
+        {"Volume \"box\" [-1 1 -1 1 -1 1] [2 2 1] \"varying float density\" [0 0.25 0.5 0.75]\n"},
+        {"VPAtmosphere \"smoke\" \"float density\" [0.5]\n"},
+        {"VPInterior \"water\" \"float Kr\" [0.5]\n"},
+        {"VPSurface \"glass\"\n"},
+        {"PixelSampleImager \"exposure\" \"float gain\" [2]\n"},
+        {"MakeBrickMap [\"a.ptc\" \"b.ptc\"] \"out.bkm\" \"float maxerror\" [0.002]\n"},
+        {"EditBegin \"attribute\" \"string scopename\" [\"obj1\"]\nBxdf \"PxrDiffuse\" \"d\"\nEditEnd\n"},
+        {"EditAttributeBegin \"obj1\"\nAttribute \"user\" \"int id\" [3]\nEditAttributeEnd\n"},
+        {"EditWorldBegin \"frame1.rib\" \"string camera\" [\"persp\"]\nEditWorldEnd\n"},
+        // Declarations the path-tracing frames use without Declare.
+        {"Option \"ribparse\" \"varsubst\" [\"$\"]\n"},
+        {"Option \"statistics\" \"level\" [1] \"xmlfilename\" [\"stats.xml\"]\n"},
+        {"Hider \"raytrace\" \"incremental\" [1] \"minsamples\" [4] \"maxsamples\" [512] \"pixelfiltermode\" "
+         "[\"importance\"] \"darkfalloff\" [0.025] \"integrationmode\" [\"path\"]\n"},
+        {"Attribute \"visibility\" \"indirect\" [0]\n"},
     };
     return table;
 }

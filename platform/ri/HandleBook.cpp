@@ -1,0 +1,56 @@
+#include "HandleBook.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace ri {
+
+namespace {
+// A named handle points at its name, kept for the life of the process: callers and
+// readers may hold a handle after the stream that made it has ended.
+const char* keptHandleName(std::string_view name) {
+    static std::mutex guard;
+    static std::unordered_set<std::string> names;
+    const std::lock_guard<std::mutex> lock(guard);
+    return names.emplace(name).first->c_str();
+}
+
+// A handle is its number, but a null handle means none, so light 0 gets this address.
+const char kNumberZero = 0;
+}  // namespace
+
+RtInt HandleBook::numberOf(const void* handle) {
+    if (handle == &kNumberZero) return 0;
+    return static_cast<RtInt>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle)));
+}
+
+void* HandleBook::next() { return number(largest_ + 1); }
+
+void* HandleBook::number(RtInt number) {
+    numbers_.insert(number);
+    if (number > largest_) largest_ = number;
+    if (number == 0) return const_cast<char*>(&kNumberZero);
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(number)));
+}
+
+void* HandleBook::name(std::string_view name) {
+    const char* kept = keptHandleName(name);
+    names_.insert(kept);
+    return const_cast<char*>(kept);
+}
+
+bool HandleBook::knows(const void* handle) const {
+    if (!handle) return false;
+    if (names_.count(handle)) return true;
+    return numbers_.count(numberOf(handle)) > 0;
+}
+
+void HandleBook::write(RibEncoder& encoder, const void* handle) const {
+    if (names_.count(handle))
+        encoder.string(static_cast<const char*>(handle));
+    else
+        encoder.integer(numberOf(handle));
+}
+
+}  // namespace ri
