@@ -39,7 +39,9 @@ RtLightHandle writeLight(const char* call, Request request, RtToken name, const 
         return nullptr;
     }
     HandleBook& lights = stream->lights();
-    void* const handle = !asRead ? lights.next() : asRead->name ? lights.name(asRead->name) : lights.number(asRead->number);
+    void* const handle = !asRead        ? lights.next()
+                         : asRead->name ? lights.name(asRead->name)
+                                        : lights.number(asRead->number);
     RibEncoder& e = stream->request(request);
     e.string(name);
     lights.write(e, handle);

@@ -33,7 +33,7 @@ RtObjectHandle beginObject(const char* call, const HandleAsRead* asRead) {
     RibStream* stream = RibStream::current(call);
     if (!stream || !stream->beginBlock(call, Block::Object)) return nullptr;
     HandleBook& objects = stream->objects();
-    void* const handle = !asRead            ? objects.next()
+    void* const handle = !asRead        ? objects.next()
                          : asRead->name ? objects.name(asRead->name)
                                         : objects.number(asRead->number);
     stream->openObject(handle);

@@ -8,9 +8,9 @@
 #include "PrimitiveCounts.h"
 #include "Procedurals.h"
 #include "ReadSession.h"
-#include "RibStream.h"
 #include "Report.h"
 #include "RibHandles.h"
+#include "RibStream.h"
 #include "StandardLookup.h"
 #include "StreamSizing.h"
 #include "ri.h"
@@ -693,7 +693,8 @@ void makeBrickMap(RequestArguments& a) {
     const Span<RtToken> clouds = a.stringArray();
     RtToken brickMap = a.string();
     ParameterList& p = a.parameters(ClassCounts{});
-    if (a.ok()) RiMakeBrickMapV(static_cast<RtInt>(clouds.size), clouds.data, brickMap, p.n(), p.tokenArray(), p.valueArray());
+    if (a.ok())
+        RiMakeBrickMapV(static_cast<RtInt>(clouds.size), clouds.data, brickMap, p.n(), p.tokenArray(), p.valueArray());
 }
 
 void hierarchicalSubdivisionMesh(RequestArguments& a) {
@@ -723,9 +724,9 @@ void hierarchicalSubdivisionMesh(RequestArguments& a) {
     if (!a.ok()) return;
     ParameterList& p = a.parameters(*counts);
     if (a.ok())
-        RiHierarchicalSubdivisionMeshV(scheme, countOf(nvertices), nvertices.data, vertices.data, static_cast<RtInt>(tags.size),
-                                       tags.data, nargs.data, intargs.data, floatargs.data, stringargs.data, p.n(),
-                                       p.tokenArray(), p.valueArray());
+        RiHierarchicalSubdivisionMeshV(scheme, countOf(nvertices), nvertices.data, vertices.data,
+                                       static_cast<RtInt>(tags.size), tags.data, nargs.data, intargs.data,
+                                       floatargs.data, stringargs.data, p.n(), p.tokenArray(), p.valueArray());
 }
 
 void volume(RequestArguments& a) {

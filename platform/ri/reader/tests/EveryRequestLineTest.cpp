@@ -165,8 +165,8 @@ const std::vector<Line>& lines() {
         // The path-tracing releases.
         {"Procedural2 \"DelayedReadArchive\" \"SimpleBound\" \"string filename\" [\"body.rib\"] \"float[6] __bound\" "
          "[-1 1 0 2 -1 1]\n"},
-        {"Procedural2 \"DelayedReadArchive2\" \"SimpleBound\" \"filename\" [\"cache.zip!dir/shape.rib\"] \"bound\" [0 1 "
-         "0 1 0 1] \"__immediatesubdivide\" [0]\n"},
+        {"Procedural2 \"DelayedReadArchive2\" \"SimpleBound\" \"filename\" [\"cache.zip!dir/shape.rib\"] "
+         "\"bound\" [0 1 0 1 0 1] \"__immediatesubdivide\" [0]\n"},
         {"Procedural2 \"DynamicLoad\" \"DSOBound\" \"string dsoname\" [\"fur\"] \"float density\" [2.5]\n"},
         {"Bxdf \"PxrSurface\" \"skin\" \"reference color diffuseColor\" [\"tex1:resultRGB\"] \"float specularGain\" "
          "[0.5]\n"},

@@ -70,7 +70,8 @@ TEST(StructureAsReadErrors, AreReportedAndEveryRequestIsStillWritten) {
         {"IfEnd\nResourceEnd\nEditEnd\n", "IfEnd: no IfBegin to end; written as read"},
     };
     for (const Case& c : cases) {
-        const test::Rewritten written = test::rewrite(c.rib, test::kAscii, ::testing::TempDir() + "structure_errors.rib");
+        const test::Rewritten written =
+            test::rewrite(c.rib, test::kAscii, ::testing::TempDir() + "structure_errors.rib");
         EXPECT_EQ(written.body(), c.rib);
         EXPECT_NE(written.errors.find(c.reported), std::string::npos) << c.rib << written.errors;
     }
