@@ -45,11 +45,13 @@ std::string substituteVariables(const std::string& text) {
         // ${NAME} ends at its brace; $NAME at the first character a name cannot hold.
         const bool braced = start + 1 < text.size() && text[start + 1] == '{';
         const std::size_t nameStart = start + (braced ? 2 : 1);
+        // A name starts with a letter or '_': "$5" is no variable.
         std::size_t nameEnd = nameStart;
-        while (nameEnd < text.size() && isNameCharacter(text[nameEnd])) ++nameEnd;
+        if (nameEnd < text.size() && (text[nameEnd] < '0' || text[nameEnd] > '9'))
+            while (nameEnd < text.size() && isNameCharacter(text[nameEnd])) ++nameEnd;
         const bool closed = !braced || (nameEnd < text.size() && text[nameEnd] == '}');
         if (nameEnd == nameStart || !closed) {
-            // Not a variable ("$5.00", "${}", "${A"): the mark is plain text.
+            // Not a variable ("$5.00", "${}", "${A", "a$"): the mark is plain text.
             result += mark;
             at = start + 1;
             continue;

@@ -125,9 +125,12 @@ TEST_F(RibExpand, DynamicLoadOfTheHairProceduralGivesEveryCurveAndPoint) {
 }
 
 TEST_F(RibExpand, DelayedReadArchiveOfARibFileThatHoldsTheProcedural) {
-    const std::string archive = save("hair.rib", dynamicLoad());
-    const std::string in =
-        save("scene.rib", "Procedural \"DelayedReadArchive\" [\"" + archive + "\"] [-100 100 -100 100 -100 100]\n");
+    // The archive holds what goes into the world: a procedural's expansion stands in an
+    // attribute scope of its own, where no world can open.
+    const std::string archive = save("hair.rib", "Procedural \"DynamicLoad\" [\"corvaneDSO.dll\" \"" + hairFile +
+                                                     "\"] [-100 100 -100 100 -100 100]\n");
+    const std::string in = save("scene.rib", "WorldBegin\nProcedural \"DelayedReadArchive\" [\"" + archive +
+                                                 "\"] [-100 100 -100 100 -100 100]\nWorldEnd\n");
     const std::string out = folder + "/expanded.rib";
     ASSERT_EQ(expand(in, out), 0) << errors;
     EXPECT_EQ(errors, "");
@@ -214,8 +217,12 @@ TEST_F(RibExpand, FailuresAreReportedWithAFailureStatus) {
         << errors;
     EXPECT_NE(errors.find("DynamicLoad \"NoSuchLibrary.dll\": cannot load it"), std::string::npos) << errors;
     EXPECT_NE(errors.find("ribexpand: 2 problem(s) reading \"" + bad + "\"\n"), std::string::npos) << errors;
-    // What could be read is still written, well-formed.
-    EXPECT_NE(readFile(out).find("WorldBegin\nWorldEnd\n"), std::string::npos);
+    // What could be read is still written, well-formed; the procedural that could not be
+    // expanded as read, for a renderer that may have the library.
+    EXPECT_NE(readFile(out).find("WorldBegin\nProcedural \"DynamicLoad\" [\"NoSuchLibrary.dll\" \"x\"] [0 1 0 1 0 1]\n"
+                                 "WorldEnd\n"),
+              std::string::npos)
+        << readFile(out);
 
     EXPECT_NE(expand(folder + "/missing.rib", out), 0);
     EXPECT_NE(errors.find("cannot open"), std::string::npos) << errors;

@@ -123,7 +123,8 @@ TEST_F(ArchivesAsRenderersRead, VariablesInArchiveNamesAndSearchPaths) {
         {"unset", on + "ReadArchive \"${HAIR_TEST_UNSET}/sub/part.rib\"\n", false,
          "note: variable HAIR_TEST_UNSET is set neither by Option \"user\" \"string HAIR_TEST_UNSET\" nor in the "
          "environment; \"${HAIR_TEST_UNSET}\" kept as written"},
-        {"not a variable", on + "ReadArchive \"$/${}/part.rib\"\n", false, "cannot open \"$/${}/part.rib\""},
+        {"not a variable", on + "ReadArchive \"$/${}/$5/${A/part.rib$\"\n", false,
+         "cannot open \"$/${}/$5/${A/part.rib$\": No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const test::Written written = replay(c.rib);
