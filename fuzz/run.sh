@@ -23,6 +23,14 @@ else
 fi
 
 cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A fuzzer whose source has no program in fuzz/CMakeLists.txt would go unrun unnoticed.
+defined=$(cmake --build "$build" --target help)
+for target in "${targets[@]}"; do
+  if ! grep -qw "${target}_fuzzer" <<<"$defined"; then
+    echo "fuzz/run.sh: no ${target}_fuzzer program in fuzz/CMakeLists.txt" >&2
+    exit 1
+  fi
+done
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzzer}"
 
 for target in "${targets[@]}"; do
