@@ -25,7 +25,8 @@ StrandSet strandsOfHair(const hair::HairData& hair) {
                 strands.opacity.push_back(
                     1.0f - (hair.has(hair::kTransparencyArray) ? hair.transparency[i] : hair.defaultTransparency));
             }
-            strands.endStrand();
+            // The exporter writes catmull-rom curves through the points.
+            strands.endStrand(true);
         }
         point += count;
     }

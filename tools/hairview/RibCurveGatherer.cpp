@@ -240,6 +240,7 @@ void RibCurveGatherer::instance(const RibRequest& request) {
     out.color.insert(out.color.end(), object.color.begin(), object.color.end());
     out.opacity.insert(out.opacity.end(), object.opacity.begin(), object.opacity.end());
     for (std::size_t s = 0; s < object.strandCount(); ++s) out.firstPoint.push_back(before + object.firstPoint[s + 1]);
+    out.smooth.insert(out.smooth.end(), object.smooth.begin(), object.smooth.end());
     pointsKept_ += object.pointCount();
 }
 
@@ -387,7 +388,7 @@ void RibCurveGatherer::curves(const RibRequest& request) {
                 problem("a Curves request with a point that is not finite");
                 out.points.resize(3 * before), out.width.resize(before);
                 out.color.resize(3 * before), out.opacity.resize(before);
-                out.firstPoint.resize(strandsBefore);
+                out.firstPoint.resize(strandsBefore), out.smooth.resize(strandsBefore - 1);
                 return;
             }
             out.points.insert(out.points.end(), world, world + 3);
@@ -400,7 +401,7 @@ void RibCurveGatherer::curves(const RibRequest& request) {
             }
             out.opacity.push_back(opacitySum / 3);
         }
-        out.endStrand();
+        out.endStrand(cubic);
         firstVertex += nv;
         firstVarying += curveVarying;
     }

@@ -9,6 +9,7 @@
 
 #include "HairInput.h"
 #include "RibInput.h"
+#include "StrandRasterizer.h"
 
 namespace hairview {
 
@@ -59,6 +60,10 @@ bool readStrands(const std::string& path, StrandSet& strands, std::string& error
             if (!readRibStrands(path, strands, error)) return false;
             if (strands.strandCount() == 0) error = "no curves to draw";
             break;
+    }
+    if (strands.pointCount() >= kMaxDrawnPoints) {
+        error = "more than " + std::to_string(kMaxDrawnPoints) + " points to draw";
+        return false;
     }
     return strands.strandCount() > 0;
 }

@@ -11,15 +11,39 @@ namespace hairview {
 
 namespace {
 
+// The darkest a strand at the back of the groom gets, as a share of its colour: depth
+// shading lets the volume of a groom read, its near side bright and its far side dark.
+constexpr float kDeepestShade = 0.25f;
+// The light a strand along the light's direction still gets.
+constexpr float kAmbient = 0.45f;
+
 struct Projected {
     float x, y, depth, radius;  // radius in pixels, at least half a pixel
+    float light;                // the share of the strand's colour its lighting gives
 };
 
-// Far segments are drawn first: the sort key puts larger depths before smaller ones.
-// The low 32 bits name the segment by its first point; the top one of them marks the
-// first segment of a strand, which alone draws the round cap at its start.
-constexpr std::uint32_t kStartsStrand = 0x80000000u;
+// The diffuse term of a hair lit from above, left and in front of the view: the sine of
+// the angle between the strand and the light, which is 1 square to it.
+float hairLight(float tx, float ty, float tz, const ViewCamera& camera) {
+    const float length = std::sqrt(tx * tx + ty * ty + tz * tz);
+    if (!(length > 0) || !std::isfinite(length)) return 1.0f;
+    float light[3];
+    camera.towardLight(light);
+    const float cosine = (tx * light[0] + ty * light[1] + tz * light[2]) / length;
+    const float sine = std::sqrt(std::max(0.0f, 1.0f - cosine * cosine));
+    return kAmbient + (1.0f - kAmbient) * sine;
+}
 
+// A segment is named by its first point, with three flags above it: the
+// first segment of a strand alone draws the round cap at its start, and a smooth strand
+// is drawn as the catmull-rom curve through its points, which needs to know where the
+// strand ends.
+constexpr std::uint32_t kStartsStrand = 0x80000000u;
+constexpr std::uint32_t kEndsStrand = 0x40000000u;
+constexpr std::uint32_t kSmooth = 0x20000000u;
+constexpr std::uint32_t kPointBits = kSmooth - 1;
+
+// Far runs are drawn first: the sort key puts larger depths before smaller ones.
 std::uint32_t farFirstKey(float depth) {
     std::uint32_t bits;
     std::memcpy(&bits, &depth, 4);
@@ -28,8 +52,44 @@ std::uint32_t farFirstKey(float depth) {
     return ~bits;
 }
 
-// The darkest a strand at the back of the groom gets, as a share of its colour.
-constexpr float kDeepestShade = 0.35f;
+// Consecutive segments of one strand, drawn together at their middle depth: short enough
+// that a strand running from the back of a groom to its front still lies at the right
+// depth along its length.
+constexpr std::uint32_t kRunSegments = 6;
+
+struct Run {
+    std::uint32_t first;     // the first point of the first segment
+    std::uint32_t segments;  // at least one
+    std::uint32_t flags;     // kStartsStrand, kEndsStrand: the run holds the strand's end; kSmooth
+    float depth;
+    float top, bottom;  // the rows it reaches, its width and bulge included
+};
+
+// A smooth segment is drawn in straight pieces about this many pixels long, at most
+// kMostPieces of them.
+constexpr float kPieceLength = 5.0f;
+constexpr int kMostPieces = 16;
+
+// The four points a segment's curve depends on: the one before it, its two ends and the
+// one after it, an end of the strand standing in for a missing neighbour (the doubled end
+// points the exporter writes).
+struct Neighbours {
+    const Projected *before, *a, *b, *after;
+};
+
+Neighbours neighboursOf(const std::vector<Projected>& points, std::uint32_t named) {
+    const std::uint32_t i = named & kPointBits;
+    const Projected* a = &points[i];
+    const Projected* b = &points[i + 1];
+    return {named & kStartsStrand ? a : a - 1, a, b, named & kEndsStrand ? b : b + 1};
+}
+
+// How far a smooth segment may bulge out of the box of its two ends, with room to spare.
+float bulge(const Neighbours& n) {
+    if (n.before == n.a && n.after == n.b) return 0;
+    return 0.25f * (std::fabs(n.b->x - n.before->x) + std::fabs(n.b->y - n.before->y) + std::fabs(n.after->x - n.a->x) +
+                    std::fabs(n.after->y - n.a->y));
+}
 
 struct Drawing {
     const StrandSet& strands;
@@ -37,52 +97,120 @@ struct Drawing {
     Image& image;
     float nearest, depthRange;
 
-    float shade(float depth) const { return 1.0f - (1.0f - kDeepestShade) * (depth - nearest) / depthRange; }
+    float shade(const Projected& p) const {
+        return p.light * (1.0f - (1.0f - kDeepestShade) * (p.depth - nearest) / depthRange);
+    }
+
+    // The state at one end of a straight piece.
+    struct End {
+        float x, y, radius, opacity;
+        float color[3];
+    };
 
     void segment(std::uint32_t named, int firstRow, int endRow) const {
-        const bool startsStrand = (named & kStartsStrand) != 0;
-        const std::uint32_t i = named & ~kStartsStrand;
-        const Projected& a = points[i];
-        const Projected& b = points[i + 1];
-        const float dx = b.x - a.x, dy = b.y - a.y;
-        const float length2 = dx * dx + dy * dy;
-        // A segment of no length is covered by the cap of the one before it.
-        if (length2 == 0 && !startsStrand) return;
-        const float reach = std::max(a.radius, b.radius) + 1.0f;
-        const float minX = std::min(a.x, b.x) - reach, maxX = std::max(a.x, b.x) + reach;
-        const int top = std::max(firstRow, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
-        const int bottom = std::min(endRow - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
+        const std::uint32_t i = named & kPointBits;
+        const Neighbours n = neighboursOf(points, named);
+        const float reach = std::max(n.a->radius, n.b->radius) + 1.0f + ((named & kSmooth) ? bulge(n) : 0.0f);
+        if (std::max(n.a->y, n.b->y) + reach < firstRow || std::min(n.a->y, n.b->y) - reach > endRow) return;
         const float* ca = &strands.color[3 * std::size_t(i)];
         const float* cb = ca + 3;
-        const float sa = shade(a.depth), sb = shade(b.depth);
-        const float color[2][3] = {{ca[0] * sa, ca[1] * sa, ca[2] * sa}, {cb[0] * sb, cb[1] * sb, cb[2] * sb}};
-        const float oa = std::clamp(strands.opacity[i], 0.0f, 1.0f), ob = std::clamp(strands.opacity[i + 1], 0.0f, 1.0f);
+        const float sa = shade(*n.a), sb = shade(*n.b);
+        const End a{n.a->x, n.a->y, n.a->radius, std::clamp(strands.opacity[i], 0.0f, 1.0f),
+                    {ca[0] * sa, ca[1] * sa, ca[2] * sa}};
+        const End b{n.b->x, n.b->y, n.b->radius, std::clamp(strands.opacity[i + 1], 0.0f, 1.0f),
+                    {cb[0] * sb, cb[1] * sb, cb[2] * sb}};
+        const bool startsStrand = (named & kStartsStrand) != 0;
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        const int pieces = (named & kSmooth) ? std::clamp(static_cast<int>(length / kPieceLength), 1, kMostPieces) : 1;
+        if (pieces == 1) {
+            piece(a, b, startsStrand, firstRow, endRow);
+            return;
+        }
+        End from = a;
+        for (int k = 1; k <= pieces; ++k) {
+            const float t = float(k) / pieces;
+            End to;
+            // Catmull-rom: 0.5 (2 P1 + (P2 - P0) t + (2 P0 - 5 P1 + 4 P2 - P3) t^2 + (3 P1 - P0 - 3 P2 + P3) t^3)
+            auto along = [&](float p0, float p1, float p2, float p3) {
+                return 0.5f * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t +
+                               (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
+            };
+            to.x = k == pieces ? b.x : along(n.before->x, n.a->x, n.b->x, n.after->x);
+            to.y = k == pieces ? b.y : along(n.before->y, n.a->y, n.b->y, n.after->y);
+            to.radius = a.radius + t * (b.radius - a.radius);
+            to.opacity = a.opacity + t * (b.opacity - a.opacity);
+            for (int c = 0; c < 3; ++c) to.color[c] = a.color[c] + t * (b.color[c] - a.color[c]);
+            piece(from, to, startsStrand && k == 1, firstRow, endRow);
+            from = to;
+        }
+    }
+
+    // A straight piece as a line with round ends, its coverage falling off over the
+    // last pixel of its radius. Only the first piece of a strand draws the half disc
+    // before its start: the piece before covers it otherwise, and two layers of a
+    // translucent strand would show as beads at every point.
+    void piece(const End& a, const End& b, bool startCap, int firstRow, int endRow) const {
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float length2 = dx * dx + dy * dy;
+        if (length2 == 0 && !startCap) return;
+        // Pixels are visited only where their centres lie within the outer radius: the
+        // row's span across the line's body and its round ends, worked out per row, so
+        // that a thin slanted piece costs what it covers and not its bounding box.
+        const float outer = std::max(a.radius, b.radius) + 0.5f;
+        const float outer2 = outer * outer;
+        const int top = std::max(firstRow, static_cast<int>(std::floor(std::min(a.y, b.y) - outer)));
+        const int bottom = std::min(endRow - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + outer)));
         const float inverse = length2 > 0 ? 1.0f / length2 : 0.0f;
-        // Along a steep segment each row is crossed over a short span of columns.
-        const bool steep = std::fabs(dy) > 1e-3f;
-        const float slope = steep ? dx / dy : 0.0f;
-        const float halfSpan = steep ? reach * std::sqrt(length2) / std::fabs(dy) : 0.0f;
+        const float length = std::sqrt(length2);
+        const bool slanted = std::fabs(dy) > 1e-6f * length;  // not along a row
+        const bool across = std::fabs(dx) > 1e-6f * length;   // not along a column
         for (int row = top; row <= bottom; ++row) {
             const float cy = row + 0.5f;
-            float from = minX, to = maxX;
-            if (steep) {
-                const float center = a.x + (cy - a.y) * slope;
-                from = std::max(from, center - halfSpan), to = std::min(to, center + halfSpan);
+            float from = std::numeric_limits<float>::max(), to = std::numeric_limits<float>::lowest();
+            auto disc = [&](float x, float y) {
+                const float h = outer2 - (cy - y) * (cy - y);
+                if (h > 0) {
+                    const float half = std::sqrt(h);
+                    from = std::min(from, x - half), to = std::max(to, x + half);
+                }
+            };
+            disc(b.x, b.y);
+            if (startCap) disc(a.x, a.y);
+            if (length2 > 0) {
+                // The band around the line, cut by the lines square to it through its ends.
+                float bodyFrom = std::numeric_limits<float>::lowest(), bodyTo = std::numeric_limits<float>::max();
+                if (slanted) {
+                    const float center = a.x + (cy - a.y) * dx / dy, half = outer * length / std::fabs(dy);
+                    bodyFrom = center - half, bodyTo = center + half;
+                } else if (std::fabs(cy - a.y) >= outer) {
+                    bodyFrom = bodyTo = std::numeric_limits<float>::quiet_NaN();
+                }
+                if (across) {
+                    const float start = a.x - (cy - a.y) * dy / dx, end = start + length2 / dx;
+                    bodyFrom = std::max(bodyFrom, std::min(start, end)), bodyTo = std::min(bodyTo, std::max(start, end));
+                } else {
+                    const float u = (cy - a.y) * dy * inverse;
+                    if (u < 0 || u > 1) bodyFrom = bodyTo = std::numeric_limits<float>::quiet_NaN();
+                }
+                if (bodyFrom <= bodyTo) from = std::min(from, bodyFrom), to = std::max(to, bodyTo);
             }
-            const int left = std::max(0, static_cast<int>(std::floor(from)));
-            const int right = std::min(image.width - 1, static_cast<int>(std::ceil(to)));
+            if (!(from <= to)) continue;
+            const int left = std::max(0, static_cast<int>(std::ceil(from - 0.5f)));
+            const int right = std::min(image.width - 1, static_cast<int>(std::floor(to - 0.5f)));
             for (int column = left; column <= right; ++column) {
                 const float cx = column + 0.5f;
                 float u = ((cx - a.x) * dx + (cy - a.y) * dy) * inverse;
-                if (u < 0 && !startsStrand) continue;
+                if (u < 0 && !startCap) continue;
                 u = std::clamp(u, 0.0f, 1.0f);
                 const float ex = cx - (a.x + u * dx), ey = cy - (a.y + u * dy);
-                const float coverage = a.radius + u * (b.radius - a.radius) + 0.5f - std::sqrt(ex * ex + ey * ey);
-                if (coverage <= 0) continue;
-                const float alpha = std::min(coverage, 1.0f) * (oa + u * (ob - oa));
+                const float distance2 = ex * ex + ey * ey;
+                const float reach = a.radius + u * (b.radius - a.radius) + 0.5f;
+                if (distance2 >= reach * reach) continue;
+                const float coverage = reach - std::sqrt(distance2);
+                const float alpha = std::min(coverage, 1.0f) * (a.opacity + u * (b.opacity - a.opacity));
                 float* pixel = image.pixel(column, row);
                 for (int c = 0; c < 3; ++c) {
-                    const float value = color[0][c] + u * (color[1][c] - color[0][c]);
+                    const float value = a.color[c] + u * (b.color[c] - a.color[c]);
                     pixel[c] += alpha * (value - pixel[c]);
                 }
             }
@@ -97,92 +225,115 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     const std::size_t count = strands.pointCount();
     if (count == 0 || count >= kMaxDrawnPoints || image.width <= 0 || image.height <= 0) return;
 
-    // Every point projected once, in slices on all threads.
+    // Every point projected once, strand by strand in slices on all threads, and lit as
+    // a hair is: brightest where the strand lies square to the light, so that the flow
+    // of the strands shows.
     std::vector<Projected> points(count);
     std::vector<char> visible(count);
-    const std::size_t sliceSize = 1 << 16;
-    const std::size_t slices = (count + sliceSize - 1) / sliceSize;
-    forEachTask(threads, slices, [&](std::size_t slice) {
-        const std::size_t end = std::min(count, (slice + 1) * sliceSize);
-        for (std::size_t i = slice * sliceSize; i < end; ++i) {
-            Projected& p = points[i];
-            float scale = 0;
-            visible[i] = camera.project(&strands.points[3 * i], p.x, p.y, p.depth, scale);
-            const float width = strands.width[i] * scale;
-            // A width that is not a number draws as the thinnest line.
-            p.radius = std::isfinite(width) ? std::clamp(width * 0.5f, 0.5f, 4096.0f) : 0.5f;
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e7f || std::fabs(p.y) > 1e7f)
-                visible[i] = false;
+    const std::size_t strandCount = strands.strandCount();
+    const std::size_t sliceSize = 4096;
+    forEachTask(threads, (strandCount + sliceSize - 1) / sliceSize, [&](std::size_t slice) {
+        const std::size_t endStrand = std::min(strandCount, (slice + 1) * sliceSize);
+        for (std::size_t s = slice * sliceSize; s < endStrand; ++s) {
+            const std::uint64_t first = strands.firstPoint[s], end = strands.firstPoint[s + 1];
+            for (std::uint64_t i = first; i < end; ++i) {
+                Projected& p = points[i];
+                float scale = 0;
+                visible[i] = camera.project(&strands.points[3 * i], p.x, p.y, p.depth, scale);
+                const float width = strands.width[i] * scale;
+                // A width that is not a number draws as the thinnest line.
+                p.radius = std::isfinite(width) ? std::clamp(width * 0.5f, 0.5f, 4096.0f) : 0.5f;
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e7f || std::fabs(p.y) > 1e7f)
+                    visible[i] = false;
+                const float* from = &strands.points[3 * (i > first ? i - 1 : i)];
+                const float* to = &strands.points[3 * (i + 1 < end ? i + 1 : i)];
+                p.light = hairLight(to[0] - from[0], to[1] - from[1], to[2] - from[2], camera);
+            }
         }
     });
 
-    // Segments sorted far to near; the same order whatever the threads.
-    std::vector<std::uint64_t> keys;
-    keys.reserve(count);
     float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
+    for (std::size_t i = 0; i < count; ++i)
+        if (visible[i]) nearest = std::min(nearest, points[i].depth), farthest = std::max(farthest, points[i].depth);
+    if (!(nearest <= farthest)) return;
+
+    // Strands cut into runs of a few segments, drawn far to near by their middle depth.
+    // A run is read from memory in one sweep; sorting single segments instead would read
+    // the groom in random order, and waiting on memory would take most of the time.
+    std::vector<Run> runs;
     for (std::size_t s = 0; s < strands.strandCount(); ++s) {
         const std::uint64_t first = strands.firstPoint[s], end = strands.firstPoint[s + 1];
-        for (std::uint64_t i = first; i + 1 < end; ++i) {
-            if (!visible[i] || !visible[i + 1]) continue;
-            const float depth = 0.5f * (points[i].depth + points[i + 1].depth);
-            nearest = std::min(nearest, points[i].depth), farthest = std::max(farthest, points[i].depth);
-            nearest = std::min(nearest, points[i + 1].depth), farthest = std::max(farthest, points[i + 1].depth);
-            const std::uint32_t named = static_cast<std::uint32_t>(i) | (i == first ? kStartsStrand : 0);
-            keys.push_back(std::uint64_t(farFirstKey(depth)) << 32 | named);
+        const std::uint32_t smooth = strands.smooth[s] ? kSmooth : 0;
+        for (std::uint64_t i = first; i + 1 < end;) {
+            if (!visible[i] || !visible[i + 1]) {
+                ++i;
+                continue;
+            }
+            Run run{static_cast<std::uint32_t>(i), 0, smooth, 0, 0, 0};
+            float reach = 0;
+            run.top = std::numeric_limits<float>::max(), run.bottom = std::numeric_limits<float>::lowest();
+            for (; i + 1 < end && run.segments < kRunSegments && visible[i] && visible[i + 1]; ++i, ++run.segments) {
+                const std::uint32_t named = static_cast<std::uint32_t>(i) | smooth | (i == first ? kStartsStrand : 0) |
+                                            (i + 2 == end ? kEndsStrand : 0);
+                const Neighbours n = neighboursOf(points, named);
+                reach = std::max(reach, std::max(n.a->radius, n.b->radius) + 1.0f + (smooth ? bulge(n) : 0.0f));
+                run.top = std::min(run.top, std::min(n.a->y, n.b->y));
+                run.bottom = std::max(run.bottom, std::max(n.a->y, n.b->y));
+                run.depth += n.a->depth + n.b->depth;
+            }
+            run.flags |= (run.first == first ? kStartsStrand : 0) | (i + 1 == end ? kEndsStrand : 0);
+            run.depth /= 2.0f * run.segments;
+            run.top -= reach, run.bottom += reach;
+            runs.push_back(run);
         }
     }
     visible = std::vector<char>();
-    if (keys.empty()) return;
-    {
-        // Sorted in parts on all threads, then the parts merged pairwise.
-        const std::size_t parts = std::min<std::size_t>(threads, (keys.size() + 65535) / 65536);
-        std::vector<std::size_t> bounds(parts + 1);
-        for (std::size_t p = 0; p <= parts; ++p) bounds[p] = keys.size() * p / parts;
-        forEachTask(threads, parts, [&](std::size_t p) { std::sort(keys.begin() + bounds[p], keys.begin() + bounds[p + 1]); });
-        for (std::size_t width = 1; width < parts; width *= 2)
-            for (std::size_t p = 0; p + width < parts; p += 2 * width)
-                std::inplace_merge(keys.begin() + bounds[p], keys.begin() + bounds[p + width],
-                                   keys.begin() + bounds[std::min(parts, p + 2 * width)]);
-    }
+    if (runs.empty()) return;
+    std::vector<std::uint64_t> order(runs.size());
+    for (std::size_t r = 0; r < runs.size(); ++r) order[r] = std::uint64_t(farFirstKey(runs[r].depth)) << 32 | r;
+    std::sort(order.begin(), order.end());
 
-    // The picture in bands of rows; each band draws, in order, the segments that reach
-    // it, so every pixel sees its segments in the same order on any thread.
-    const int bandHeight = std::max(8, image.height / int(threads * 8));
+    // The picture in bands of rows; each band draws, in order, the runs that reach it, so
+    // every pixel sees its segments in the same order on any thread. Bands much thinner
+    // than a run is tall would read each run again for many bands.
+    const int bandHeight = std::max(64, image.height / int(threads * 4));
     const int bands = (image.height + bandHeight - 1) / bandHeight;
-    auto bandsOf = [&](std::uint64_t key, int& firstBand, int& lastBand) {
-        const std::uint32_t i = static_cast<std::uint32_t>(key) & ~kStartsStrand;
-        const Projected& a = points[i];
-        const Projected& b = points[i + 1];
-        const float reach = std::max(a.radius, b.radius) + 1.0f;
-        const float top = std::min(a.y, b.y) - reach, bottom = std::max(a.y, b.y) + reach;
-        if (bottom < 0 || top >= image.height) return false;
-        firstBand = std::max(0, static_cast<int>(top) / bandHeight);
-        lastBand = std::min(bands - 1, static_cast<int>(bottom) / bandHeight);
+    auto bandsOf = [&](const Run& run, int& firstBand, int& lastBand) {
+        if (run.bottom < 0 || run.top >= image.height) return false;
+        firstBand = std::max(0, static_cast<int>(run.top) / bandHeight);
+        lastBand = std::min(bands - 1, static_cast<int>(run.bottom) / bandHeight);
         return true;
     };
     std::vector<std::size_t> bandStart(bands + 1, 0);
-    for (std::uint64_t key : keys) {
+    for (std::uint64_t key : order) {
         int first, last;
-        if (bandsOf(key, first, last))
+        if (bandsOf(runs[std::uint32_t(key)], first, last))
             for (int band = first; band <= last; ++band) ++bandStart[band + 1];
     }
     for (int band = 0; band < bands; ++band) bandStart[band + 1] += bandStart[band];
     std::vector<std::uint32_t> inBands(bandStart[bands]);
     {
         std::vector<std::size_t> fill(bandStart.begin(), bandStart.end() - 1);
-        for (std::uint64_t key : keys) {
+        for (std::uint64_t key : order) {
             int first, last;
-            if (bandsOf(key, first, last))
-                for (int band = first; band <= last; ++band) inBands[fill[band]++] = static_cast<std::uint32_t>(key);
+            if (bandsOf(runs[std::uint32_t(key)], first, last))
+                for (int band = first; band <= last; ++band) inBands[fill[band]++] = std::uint32_t(key);
         }
     }
-    keys = std::vector<std::uint64_t>();
+    order = std::vector<std::uint64_t>();
 
     const Drawing drawing{strands, points, image, nearest, std::max(farthest - nearest, 1e-20f)};
     forEachTask(threads, std::size_t(bands), [&](std::size_t band) {
         const int firstRow = int(band) * bandHeight;
         const int endRow = std::min(image.height, firstRow + bandHeight);
-        for (std::size_t k = bandStart[band]; k < bandStart[band + 1]; ++k) drawing.segment(inBands[k], firstRow, endRow);
+        for (std::size_t k = bandStart[band]; k < bandStart[band + 1]; ++k) {
+            const Run& run = runs[inBands[k]];
+            for (std::uint32_t j = 0; j < run.segments; ++j) {
+                const std::uint32_t starts = j == 0 ? run.flags & kStartsStrand : 0;
+                const std::uint32_t ends = j + 1 == run.segments ? run.flags & kEndsStrand : 0;
+                drawing.segment((run.first + j) | (run.flags & kSmooth) | starts | ends, firstRow, endRow);
+            }
+        }
     });
 }
 

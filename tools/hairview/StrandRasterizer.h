@@ -1,6 +1,7 @@
 // Draws strands into a picture as anti-aliased lines of their width in pixels (at least
-// one), in their colour and opacity, farther segments first so that nearer ones lie
-// over them, darkened with depth so that the volume of a groom reads.
+// one), in their colour and opacity, a smooth strand as the curve through its points;
+// farther segments first so that nearer ones lie over them, darkened with depth so that
+// the volume of a groom reads.
 #pragma once
 
 #include "Image.h"
@@ -9,8 +10,8 @@
 
 namespace hairview {
 
-// Strands of more points than this cannot be drawn (a segment is named by 31 bits).
-constexpr std::uint64_t kMaxDrawnPoints = std::uint64_t(1) << 31;
+// Strands of more points than this cannot be drawn (a segment is named by 29 bits).
+constexpr std::uint64_t kMaxDrawnPoints = std::uint64_t(1) << 29;
 
 // Draws on `threads` threads (at least one); the picture is the same for any number.
 void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& image, unsigned threads);

@@ -17,11 +17,17 @@ struct StrandSet {
     std::vector<float> width;    // one per point, in world units
     std::vector<float> color;    // r, g, b per point, linear
     std::vector<float> opacity;  // one per point, 0 to 1
+    // One per strand: 1 when the strand is a cubic curve through its points, drawn as the
+    // catmull-rom curve through them; 0 for a strand of straight lines.
+    std::vector<std::uint8_t> smooth;
 
     std::size_t strandCount() const { return firstPoint.size() - 1; }
     std::uint64_t pointCount() const { return firstPoint.back(); }
     // Closes the strand made of the points added since the last one ended.
-    void endStrand() { firstPoint.push_back(width.size()); }
+    void endStrand(bool isSmooth) {
+        firstPoint.push_back(width.size());
+        smooth.push_back(isSmooth);
+    }
 };
 
 struct Bounds {

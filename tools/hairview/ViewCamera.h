@@ -34,6 +34,12 @@ class ViewCamera {
         return true;
     }
 
+    // The direction toward the light in world space: from above, left and in front of
+    // the view, so that it moves with the view.
+    void towardLight(float out[3]) const {
+        for (int c = 0; c < 3; ++c) out[c] = 0.55f * up_[c] - 0.45f * right_[c] - 0.7f * forward_[c];
+    }
+
   private:
     bool perspective_ = false;
     float eye_[3] = {0, 0, 0};
