@@ -370,6 +370,52 @@ void blocksBeyondTheInterface() {
     RiSystem(t("mkdir -p tex"));
 }
 
+// The requests of the path-tracing releases, through their variadic forms.
+void pathTracing() {
+    RtInt depth = 10;
+    RiIntegrator(t("PxrPathTracer"), t("pt"), "int maxPathLength", &depth, RI_NULL);
+    RtString connection = t("tex1:resultRGB");
+    RtString file = t("skin.tex");
+    RiPattern(t("PxrTexture"), t("tex1"), "string filename", &file, RI_NULL);
+    RiBxdf(t("PxrSurface"), t("skin"), "reference color diffuseColor", &connection, RI_NULL);
+    RtFloat intensity = 2;
+    const RtLightHandle dome = RiLight(t("PxrDomeLight"), t("dome"), "float intensity", &intensity, RI_NULL);
+    RiIlluminate(dome, RI_FALSE);
+    RiLightFilter(t("PxrBlocker"), t("b1"), RI_NULL);
+    RiDisplace(t("PxrDisplace"), t("d1"), RI_NULL);
+    RiVPAtmosphere(t("smoke"), RI_NULL);
+    RiVPInterior(t("water"), RI_NULL);
+    RiVPSurface(t("glass"), RI_NULL);
+    RtInt nvertices[] = {4}, vertices[] = {0, 1, 2, 3}, nargs[] = {2, 1, 1}, intargs[] = {0, 1};
+    RtFloat sharpness[] = {3};
+    RtToken tags[] = {t("crease")}, strings[] = {t("smooth")};
+    std::vector<RtFloat> P = ramp(12);
+    RiHierarchicalSubdivisionMesh(t("catmull-clark"), 1, nvertices, vertices, 1, tags, nargs, intargs, sharpness,
+                                  strings, RI_P, P.data(), RI_NULL);
+    RtBound box = {-1, 1, -1, 1, -1, 1};
+    RtInt voxels[] = {2, 2, 2};
+    std::vector<RtFloat> density = ramp(8);
+    RiVolume(t("box"), box, voxels, "varying float density", density.data(), RI_NULL);
+    RtToken clouds[] = {t("a.ptc")};
+    RiMakeBrickMap(1, clouds, t("a.bkm"), RI_NULL);
+    RtFloat bound[] = {-1, 1, -1, 1, -1, 1};
+    RiProcedural2(t("DelayedReadArchive"), t("SimpleBound"), "string filename", &file, "float[6] __bound", bound,
+                  RI_NULL);
+}
+
+void framingAndEdits() {
+    RtFloat gain = 2;
+    RiDisplayFilter(t("PxrBackgroundDisplayFilter"), t("bg"), RI_NULL);
+    RiSampleFilter(t("PxrShadowFilter"), t("sf"), RI_NULL);
+    RiPixelSampleImager(t("exposure"), "float gain", &gain, RI_NULL);
+    RiEditWorldBegin(t("frame.rib"), RI_NULL);
+    RiEditBegin(t("attribute"), RI_NULL);
+    RiEditAttributeBegin(t("obj1"));
+    RiEditAttributeEnd();
+    RiEditEnd();
+    RiEditWorldEnd();
+}
+
 }  // namespace
 
 void writeEveryRequest() {
@@ -394,8 +440,10 @@ void writeEveryRequest() {
     quadricsAndSolids();
     objectsAndLights();
     texturesAndShaders();
+    pathTracing();
     RiWorldEnd();
     RiFrameEnd();
+    framingAndEdits();
     // Colors of two samples from here on.
     RiFrameBegin(2);
     RtFloat toSamples[] = {1, 0, 0, 1, 0, 0};
