@@ -1,0 +1,161 @@
+// Every program's command line, run as a person would: -h and --help, --version, an
+// unknown option, an option without its value, and a program that would read standard
+// input started bare at a terminal.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Program {
+    const char* name;
+    const char* valueOption;  // an option that takes a value, or null where none does
+    const char* outputBefore;  // what stdout holds before any answer to a bad command line
+};
+
+// hairrib writes the line "4" first on every run that is about a hair file.
+const Program kPrograms[] = {
+    {"hairrib", nullptr, "4\n"},           {"hairgen", "--seed", ""},     {"hairshape", "--polar", ""},
+    {"hairview", "--size", ""},            {"ribexpand", "--timeout", ""}, {"ribgenhost", "--times", ""},
+    {"ribsample", nullptr, ""},
+};
+
+// Test names and messages show the program by its name.
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CommandLineConventions : public ::testing::TestWithParam<Program> {
+  protected:
+    void SetUp() override {
+        bin_ = fs::current_path();
+        folder_ = bin_ / "command_line_conventions" / GetParam().name;
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        if (!fs::exists(bin_ / GetParam().name)) GTEST_SKIP() << GetParam().name << " is not built";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // From a folder of its own, standard input empty, ended after 20 s if it waits.
+    ProgramRun run(const std::string& arguments) const {
+        const std::string command = "cd '" + folder_.string() + "' && timeout 20 '" + (bin_ / GetParam().name).string() +
+                                    "' " + arguments + " </dev/null >out.txt 2>err.txt";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, contentsOf(folder_ / "out.txt"), contentsOf(folder_ / "err.txt")};
+    }
+
+    std::string usageStart() const { return std::string("usage: ") + GetParam().name; }
+
+    fs::path bin_, folder_;
+};
+
+TEST_P(CommandLineConventions, HelpPrintsTheUsageOnStandardOutput) {
+    for (const char* option : {"-h", "--help", "--help extra-file"}) {
+        const ProgramRun r = run(option);
+        EXPECT_EQ(r.status, 0) << option;
+        EXPECT_EQ(r.out.rfind(usageStart(), 0), 0u) << option << ": " << r.out;
+        EXPECT_EQ(r.err, "") << option;
+    }
+}
+
+TEST_P(CommandLineConventions, VersionPrintsTheProjectVersion) {
+    const ProgramRun r = run("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string(GetParam().name) + " " + PROJECT_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_P(CommandLineConventions, AnUnknownOptionIsBadUsage) {
+    for (const char* option : {"--no-such-option", "-q", "--HELP"}) {
+        const ProgramRun r = run(std::string(option) + " in out");
+        EXPECT_EQ(r.status, 2) << option;
+        EXPECT_EQ(r.out, GetParam().outputBefore) << option;
+        EXPECT_EQ(r.err.rfind(std::string(GetParam().name) + ": unknown option \"" + option + "\"\n", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(usageStart()), std::string::npos) << r.err;
+    }
+}
+
+// The option stands last, after a file, so that nothing could be taken for its value.
+TEST_P(CommandLineConventions, AnOptionWithoutItsValueIsReportedAsSuch) {
+    if (GetParam().valueOption == nullptr) return;  // none of its options takes a value
+    const std::string option = GetParam().valueOption;
+    const ProgramRun r = run("some.file " + option);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind(std::string(GetParam().name) + ": " + option + " needs a value\n", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(usageStart()), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, CommandLineConventions, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+// What a program prints when started with `arguments` on a terminal of its own, and its
+// status; -1 when it is still waiting after 10 s (it is then killed).
+ProgramRun runAtATerminal(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    ProgramRun result;
+    if (pid < 0) return result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        pollfd wait{terminal, POLLIN, 0};
+        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        if (left <= 0 || poll(&wait, 1, left) <= 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            close(terminal);
+            return result;
+        }
+        char buffer[4096];
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0) break;  // the program ended and closed the terminal
+        result.out.append(buffer, std::size_t(n));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(terminal);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// A program that reads standard input when given no file would sit silent at a prompt,
+// waiting for RIB typed by hand: it prints its usage instead.
+TEST(CommandLineConventionsAtATerminal, AProgramThatReadsStandardInputPrintsItsUsageInstead) {
+    const std::string program = (fs::current_path() / "ribexpand").string();
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"--binary"}}) {
+        const ProgramRun r = runAtATerminal(program, arguments);
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find("usage: ribexpand"), std::string::npos) << r.out;
+    }
+}
+
+}  // namespace
