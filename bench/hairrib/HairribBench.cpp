@@ -2,8 +2,9 @@
 // nanoseconds per float value written and peak memory, beside the floor of
 // formatting the same floats with std::to_chars into memory on one thread, and beside
 // what writing and renaming the same bytes costs the file system on its own. The
-// arguments of BM_Hairrib: the threads the writer may use (RI_THREADS), and whether
-// each run replaces the RIB file of the one before or writes a new one.
+// arguments of BM_Hairrib: the threads the writer may use (RI_THREADS), whether each
+// run replaces the RIB file of the one before or writes a new one, and the encoding
+// (0 ASCII, 1 --binary, 2 --gzip, 3 both).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -73,14 +74,26 @@ struct ChildRun {
     double cpuSeconds;  // user and system time of the child
 };
 
-ChildRun runHairrib(const Groom& g, int threads) {
+// hairrib's options for each encoding, and the RIB file each writes: the ASCII one
+// is the file the floors compare with.
+constexpr int kEncodings = 4;
+const char* const kEncodingOptions[kEncodings][2] = {{}, {"--binary"}, {"--gzip"}, {"--binary", "--gzip"}};
+
+fs::path ribFileOf(const Groom& g, int encoding) {
+    return encoding == 0 ? g.ribFile : g.folder / ("groom-" + std::to_string(encoding) + ".rib");
+}
+
+ChildRun runHairrib(const Groom& g, int threads, int encoding = 0) {
     const std::string program = (fs::read_symlink("/proc/self/exe").parent_path() / "hairrib").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string hairArg = g.hairFile.string(), ribArg = g.ribFile.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), hairArg.data(), ribArg.data(), nullptr};
+    std::string hairArg = g.hairFile.string(), ribArg = ribFileOf(g, encoding).string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const char* option : kEncodingOptions[encoding])
+        if (option != nullptr) argv.push_back(const_cast<char*>(option));
+    argv.insert(argv.end(), {hairArg.data(), ribArg.data(), nullptr});
     std::vector<std::string> variables;
     for (char** v = environ; *v; ++v)
         if (std::strncmp(*v, "RI_THREADS=", 11) != 0) variables.emplace_back(*v);
@@ -90,7 +103,7 @@ ChildRun runHairrib(const Groom& g, int threads) {
     environment.push_back(nullptr);
     pid_t pid = 0;
     ChildRun run{-1, 0, 0};
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environment.data()) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.data()) == 0) {
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
@@ -112,17 +125,19 @@ void BM_Hairrib(benchmark::State& state) {
     long peak = 0;
     double wall = 0, cpu = 0;
     const bool replacing = state.range(1) != 0;
+    const int encoding = static_cast<int>(state.range(2));
+    const fs::path rib = ribFileOf(g, encoding);
     for (auto _ : state) {
         // A new export, or one that replaces the last: putting a file in place of a
         // 234 MB one costs the file system a flush and the old file's pages.
         if (!replacing) {
             state.PauseTiming();
             std::error_code ignored;
-            fs::remove(g.ribFile, ignored);
+            fs::remove(rib, ignored);
             state.ResumeTiming();
         }
         const auto start = std::chrono::steady_clock::now();
-        const ChildRun run = runHairrib(g, static_cast<int>(state.range(0)));
+        const ChildRun run = runHairrib(g, static_cast<int>(state.range(0)), encoding);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (run.status != 0) {
             state.SkipWithError("hairrib failed (is IPrman.so beside it?)");
@@ -136,12 +151,13 @@ void BM_Hairrib(benchmark::State& state) {
     state.counters["cpu_ns_per_float"] = nsPerFloat(cpu, g, state);
     state.counters["peak_MB"] = double(peak) / 1024;
     state.counters["hair_file_MB"] = double(fs::file_size(g.hairFile)) / (1 << 20);
-    state.counters["rib_MB"] = double(fs::file_size(g.ribFile)) / (1 << 20);
+    state.counters["rib_MB"] = double(fs::file_size(rib)) / (1 << 20);
     state.counters["floats"] = double(g.floatsWritten);
 }
 BENCHMARK(BM_Hairrib)
-    ->ArgNames({"threads", "replacing"})
-    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->ArgNames({"threads", "replacing", "encoding"})
+    ->ArgsProduct({{1, 2}, {0, 1}, {0}})
+    ->ArgsProduct({{1, 2}, {0}, {1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
