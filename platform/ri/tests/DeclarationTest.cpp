@@ -45,7 +45,8 @@ TEST(Declaration, InlineFormsGiveClassTypeArraySizeAndName) {
 
 TEST(Declaration, MalformedFormsAreRefusedWithAReason) {
     for (const char* token : {"uniform width", "float", "float[0] x", "float[2 x", "float[-1] x", "float[] x",
-                              "uniform float a b", "varying varying float x", "float[99999999999] x", ""}) {
+                              "uniform float a b", "varying varying float x", "float[99999999999] x", "", "reference x",
+                              "reference reference float x", "float reference x"}) {
         SCOPED_TRACE(token);
         std::string why;
         EXPECT_FALSE(parseInlineDeclaration(token, &why));
@@ -86,6 +87,10 @@ TEST(DeclarationTable, CountsValuesFromClassCountsTypeAndColorSamples) {
         {"facevertex float fv", 3, 7, ValueStorage::Float},  // one per corner, as facevarying
         {"varying hpoint h", 3, 28, ValueStorage::Float},
         {"uniform vector[2] v", 3, 12, ValueStorage::Float},
+        // A reference is one "node:output" string per element, whatever its type.
+        {"reference color diffuseColor", 3, 2, ValueStorage::String},
+        {"varying reference point[2] q", 5, 14, ValueStorage::String},
+        {"reference int n", 3, 2, ValueStorage::String},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);

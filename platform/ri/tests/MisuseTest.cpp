@@ -255,5 +255,33 @@ TEST_F(Misuse, NonFiniteFloatsInTextAreReported) {
     EXPECT_NE(w.errors.find("RiMotionBeginV: 3 "), std::string::npos) << w.errors;
 }
 
+TEST_F(Misuse, PathTracingRequestsWithoutTheirArgumentsAreReportedAndLeftOut) {
+    static RtInt square[] = {4}, corners[] = {0, 1, 2, 3}, negative[] = {2, -1, 2}, threeInts[] = {3, 0, 0};
+    static RtFloat box[] = {-1, 1, -1, 1, -1, 1};
+    static RtToken tags[] = {tok("crease")}, noName[] = {nullptr};
+    const Written w = write([] {
+        RiBxdfV(tok("PxrDiffuse"), nullptr, 0, nullptr, nullptr);
+        EXPECT_EQ(RiLightV(tok("PxrRectLight"), nullptr, 0, nullptr, nullptr), nullptr);
+        RiProcedural2V(nullptr, tok("SimpleBound"), 0, nullptr, nullptr);
+        RiMakeBrickMapV(1, noName, tok("out.bkm"), 0, nullptr, nullptr);
+        RiVolumeV(tok("box"), box, negative, 0, nullptr, nullptr);
+        RiVolumeV(tok("box"), nullptr, square, 0, nullptr, nullptr);
+        // The tag says it takes three integers, and none are given.
+        RiHierarchicalSubdivisionMeshV(tok("catmull-clark"), 1, square, corners, 1, tags, threeInts, nullptr, nullptr,
+                                       nullptr, 0, nullptr, nullptr);
+        RiEditAttributeBegin(nullptr);
+        RiEditEnd();
+    });
+    EXPECT_EQ(w.body(), "");
+    for (const char* report :
+         {"RiBxdfV: a name is missing; ignored", "RiLightV: a name is missing; ignored",
+          "RiProcedural2V: a name is missing; ignored",
+          "RiMakeBrickMapV: a point cloud or brick map name is missing; ignored",
+          "RiVolumeV: negative voxel count; ignored", "RiVolumeV: no type or bound given; ignored",
+          "RiHierarchicalSubdivisionMeshV: tags, their argument counts and argument arrays do not fit together",
+          "RiEditAttributeBegin: no name given; ignored", "RiEditEnd: no EditBegin to end; ignored"})
+        EXPECT_NE(w.errors.find(report), std::string::npos) << report << "\n" << w.errors;
+}
+
 }  // namespace
 }  // namespace ri::test
