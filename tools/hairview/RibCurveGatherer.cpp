@@ -394,12 +394,14 @@ void RibCurveGatherer::curves(const RibRequest& request) {
             out.points.insert(out.points.end(), world, world + 3);
             const float constant = valueAt(constantWidth, c, sample, 0, 1.0f);
             out.width.push_back(valueAt(width, c, sample, 0, constant) * widthScale);
-            float opacitySum = 0;
+            float opacities[3];
             for (int i = 0; i < 3; ++i) {
                 out.color.push_back(valueAt(color, c, sample, i, current_.color[i]));
-                opacitySum += valueAt(opacity, c, sample, i, current_.opacity[i]);
+                opacities[i] = valueAt(opacity, c, sample, i, current_.opacity[i]);
             }
-            out.opacity.push_back(opacitySum / 3);
+            // A grey opacity is kept as it is: a third of three times it may round away.
+            const bool grey = opacities[0] == opacities[1] && opacities[1] == opacities[2];
+            out.opacity.push_back(grey ? opacities[0] : (opacities[0] + opacities[1] + opacities[2]) / 3);
         }
         out.endStrand(cubic);
         firstVertex += nv;

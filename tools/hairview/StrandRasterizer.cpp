@@ -120,10 +120,11 @@ struct Drawing {
         const End b{n.b->x, n.b->y, n.b->radius, std::clamp(strands.opacity[i + 1], 0.0f, 1.0f),
                     {cb[0] * sb, cb[1] * sb, cb[2] * sb}};
         const bool startsStrand = (named & kStartsStrand) != 0;
+        const bool endsStrand = (named & kEndsStrand) != 0;
         const float length = std::hypot(b.x - a.x, b.y - a.y);
         const int pieces = (named & kSmooth) ? std::clamp(static_cast<int>(length / kPieceLength), 1, kMostPieces) : 1;
         if (pieces == 1) {
-            piece(a, b, startsStrand, firstRow, endRow);
+            piece(a, b, startsStrand, endsStrand, firstRow, endRow);
             return;
         }
         End from = a;
@@ -140,19 +141,19 @@ struct Drawing {
             to.radius = a.radius + t * (b.radius - a.radius);
             to.opacity = a.opacity + t * (b.opacity - a.opacity);
             for (int c = 0; c < 3; ++c) to.color[c] = a.color[c] + t * (b.color[c] - a.color[c]);
-            piece(from, to, startsStrand && k == 1, firstRow, endRow);
+            piece(from, to, startsStrand && k == 1, endsStrand && k == pieces, firstRow, endRow);
             from = to;
         }
     }
 
-    // A straight piece as a line with round ends, its coverage falling off over the
-    // last pixel of its radius. Only the first piece of a strand draws the half disc
-    // before its start: the piece before covers it otherwise, and two layers of a
-    // translucent strand would show as beads at every point.
-    void piece(const End& a, const End& b, bool startCap, int firstRow, int endRow) const {
+    // A straight piece as a line, its coverage falling off over the last pixel of its
+    // radius, with round ends where the strand ends. Pieces of one strand meet square
+    // and do not overlap: two layers of a translucent strand would show as beads at
+    // every point.
+    void piece(const End& a, const End& b, bool startCap, bool endCap, int firstRow, int endRow) const {
         const float dx = b.x - a.x, dy = b.y - a.y;
         const float length2 = dx * dx + dy * dy;
-        if (length2 == 0 && !startCap) return;
+        if (length2 == 0 && !startCap && !endCap) return;
         // Pixels are visited only where their centres lie within the outer radius: the
         // row's span across the line's body and its round ends, worked out per row, so
         // that a thin slanted piece costs what it covers and not its bounding box.
@@ -174,7 +175,7 @@ struct Drawing {
                     from = std::min(from, x - half), to = std::max(to, x + half);
                 }
             };
-            disc(b.x, b.y);
+            if (endCap) disc(b.x, b.y);
             if (startCap) disc(a.x, a.y);
             if (length2 > 0) {
                 // The band around the line, cut by the lines square to it through its ends.
@@ -200,7 +201,8 @@ struct Drawing {
             for (int column = left; column <= right; ++column) {
                 const float cx = column + 0.5f;
                 float u = ((cx - a.x) * dx + (cy - a.y) * dy) * inverse;
-                if (u < 0 && !startCap) continue;
+                // Half open, so that a pixel on the line square to a joint is drawn once.
+                if ((u < 0 && !startCap) || (u >= 1 && !endCap)) continue;
                 u = std::clamp(u, 0.0f, 1.0f);
                 const float ex = cx - (a.x + u * dx), ey = cy - (a.y + u * dy);
                 const float distance2 = ex * ex + ey * ey;

@@ -1,0 +1,116 @@
+// Drawing strands: their colour and opacity, nearer over farther, at least a pixel wide,
+// and the same picture on any number of threads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Groom.h"
+#include "HairInput.h"
+#include "Picture.h"
+#include "StrandRasterizer.h"
+
+namespace {
+
+using namespace hairview;
+
+// A straight strand from `from` to `to` in eight points.
+void addStrand(StrandSet& strands, const float from[3], const float to[3], Color color, float opacity, float width) {
+    for (int k = 0; k < 8; ++k) {
+        const float t = k / 7.0f;
+        for (int c = 0; c < 3; ++c) strands.points.push_back(from[c] + t * (to[c] - from[c]));
+        strands.color.insert(strands.color.end(), {color.r, color.g, color.b});
+        strands.opacity.push_back(opacity);
+        strands.width.push_back(width);
+    }
+    strands.endStrand(true);
+}
+
+Image draw(const StrandSet& strands, View view, int size, unsigned threads = 2) {
+    PictureSettings settings;
+    settings.width = settings.height = size;
+    settings.view = view;
+    settings.threads = threads;
+    return drawPicture(strands, settings);
+}
+
+TEST(Drawing, AStrandShowsInItsOwnColourAndOpacityAndNoOther) {
+    const float from[3] = {-1, -1, 0}, to[3] = {1, 1, 0};
+    for (const float opacity : {1.0f, 0.5f}) {
+        StrandSet strands;
+        addStrand(strands, from, to, {1, 0, 0}, opacity, 0.05f);
+        const Image image = draw(strands, View::Front, 100);
+        float reddest = 0;
+        int drawn = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const float* p = image.pixel(x, y);
+                ASSERT_EQ(p[1], 0.0f);
+                ASSERT_EQ(p[2], 0.0f);
+                reddest = std::max(reddest, p[0]);
+                drawn += p[0] > 0;
+            }
+        // Along the diagonal, lit and shaded, at most the strand's opacity.
+        EXPECT_GT(drawn, 90) << opacity;
+        EXPECT_LE(reddest, opacity + 1e-6f);
+        EXPECT_GT(reddest, opacity * 0.4f);
+    }
+}
+
+TEST(Drawing, TheNearerStrandLiesOverTheFartherWhicheverComesFirst) {
+    // Seen from the front (+z), the red strand at z = 1 is nearer than the green one.
+    const float redFrom[3] = {-1, 0, 1}, redTo[3] = {1, 0, 1};
+    const float greenFrom[3] = {0, -1, -1}, greenTo[3] = {0, 1, -1};
+    for (const bool redFirst : {true, false}) {
+        StrandSet strands;
+        if (redFirst) addStrand(strands, redFrom, redTo, {1, 0, 0}, 1, 0.1f);
+        addStrand(strands, greenFrom, greenTo, {0, 1, 0}, 1, 0.1f);
+        if (!redFirst) addStrand(strands, redFrom, redTo, {1, 0, 0}, 1, 0.1f);
+        const Image front = draw(strands, View::Front, 101);
+        const float* crossing = front.pixel(50, 50);
+        EXPECT_GT(crossing[0], 0.2f) << redFirst;
+        EXPECT_EQ(crossing[1], 0.0f) << redFirst;
+        // From above, the two lie apart and neither covers the other.
+        const Image top = draw(strands, View::Top, 101);
+        float red = 0, green = 0;
+        for (std::size_t i = 0; i < top.rgb.size(); i += 3) red += top.rgb[i], green += top.rgb[i + 1];
+        EXPECT_GT(red, 1.0f);
+        EXPECT_GT(green, 1.0f);
+    }
+}
+
+TEST(Drawing, AStrandThinnerThanAPixelStillDrawsAWholePixelLine) {
+    StrandSet strands;
+    const float from[3] = {-1, 0, 0}, to[3] = {1, 0, 0};
+    addStrand(strands, from, to, {1, 1, 1}, 1, 1e-7f);
+    // A second strand frames the picture so that the first crosses it.
+    const float a[3] = {0, -1, 0}, b[3] = {0, 1, 0};
+    addStrand(strands, a, b, {1, 1, 1}, 1, 1e-7f);
+    const Image image = draw(strands, View::Front, 64);
+    int covered = 0;
+    for (int x = 10; x < 54; ++x) {
+        float column = 0;
+        for (int y = 0; y < 64; ++y)
+            if (std::abs(x - 32) > 2) column += image.pixel(x, y)[0];
+        covered += x < 30 || x > 34 ? column > 0.3f : 1;
+    }
+    EXPECT_EQ(covered, 44);
+}
+
+TEST(Drawing, ThePictureIsTheSameOnAnyNumberOfThreads) {
+    hair::GroomSettings settings;
+    settings.strands = 3000;
+    settings.pointsPerStrand = 10;
+    settings.curl = 0.2f;
+    settings.noise = 0.1f;
+    const StrandSet strands = strandsOfHair(hair::growGroom(settings));
+    for (const View view : {View::Front, View::Perspective}) {
+        const Image one = draw(strands, view, 300, 1);
+        for (const unsigned threads : {2u, 3u, 8u}) {
+            const Image many = draw(strands, view, 300, threads);
+            EXPECT_TRUE(one.rgb == many.rgb) << viewName(view) << " on " << threads << " threads";
+        }
+    }
+}
+
+}  // namespace

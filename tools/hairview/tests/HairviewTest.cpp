@@ -1,0 +1,290 @@
+// hairview as a user runs it: the strands land where they are, in their colour, the same
+// picture from a HAIR file, from hairrib's RIB of it and from a frame that holds the hair
+// procedural; broken input gets a message and a failure, and no picture.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FileText.h"
+#include "Groom.h"
+#include "HairFileWriter.h"
+#include "HairInput.h"
+#include "StrandSet.h"
+#include "ViewCamera.h"
+
+namespace {
+
+using test_support::readFile;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    const std::uint8_t* at(int x, int y) const { return &rgb[(std::size_t(y) * width + x) * 3]; }
+};
+
+Picture readPng(const std::string& path) {
+    Picture picture;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+    image.format = PNG_FORMAT_RGB;
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return Picture();
+    picture.width = int(image.width), picture.height = int(image.height);
+    return picture;
+}
+
+bool exists(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+// The HAIR layout written by hand, as another tool would write it: the header, then
+// segments and points. `points` holds x, y, z for every point.
+std::string hairBytes(std::uint32_t strands, const std::vector<std::uint16_t>& segments,
+                      const std::vector<float>& points) {
+    std::string bytes(128, '\0');
+    const std::uint32_t pointCount = static_cast<std::uint32_t>(points.size() / 3);
+    const std::uint32_t arrays = (segments.empty() ? 0 : 1) | 2;
+    const float thickness = 0.05f, transparency = 0, color[3] = {0.8f, 0.6f, 0.4f};
+    std::memcpy(&bytes[0], "HAIR", 4);
+    std::memcpy(&bytes[4], &strands, 4);
+    std::memcpy(&bytes[8], &pointCount, 4);
+    std::memcpy(&bytes[12], &arrays, 4);
+    const std::uint32_t defaultSegments = 2;
+    std::memcpy(&bytes[16], &defaultSegments, 4);
+    std::memcpy(&bytes[20], &thickness, 4);
+    std::memcpy(&bytes[24], &transparency, 4);
+    std::memcpy(&bytes[28], color, 12);
+    bytes.append(reinterpret_cast<const char*>(segments.data()), segments.size() * 2);
+    bytes.append(reinterpret_cast<const char*>(points.data()), points.size() * 4);
+    return bytes;
+}
+
+class Hairview : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = ::testing::TempDir() + "hairview_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+    }
+
+    std::string save(const std::string& name, const std::string& bytes) {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    int run(const std::string& command) {
+        const int status = std::system((command + " >'" + folder + "/out' 2>'" + folder + "/errors'").c_str());
+        errors = readFile(folder + "/errors");
+        output = readFile(folder + "/out");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int view(const std::string& in, const std::string& out, const std::string& options = "") {
+        return run(std::string("'") + HAIRVIEW + "' '" + in + "' '" + out + "' " + options);
+    }
+    std::string groom(const std::string& options) {
+        const std::string path = folder + "/groom.hair";
+        EXPECT_EQ(run(std::string("'") + HAIRGEN + "' " + options + " '" + path + "'"), 0) << errors;
+        return path;
+    }
+
+    std::string folder, errors, output;
+};
+
+// Pixels that differ from the background.
+bool drawn(const std::uint8_t* pixel, const std::uint8_t* background) {
+    return std::abs(pixel[0] - background[0]) + std::abs(pixel[1] - background[1]) + std::abs(pixel[2] - background[2]) > 6;
+}
+
+// Inside the strands' projected box most rows and columns show strands; outside it
+// (beyond the widest line) every pixel is the background.
+void expectStrandsWithinTheirBounds(const std::string& hairFile, const Picture& picture, hairview::View view) {
+    hairview::StrandSet strands;
+    std::string error;
+    ASSERT_TRUE(hairview::readHairStrands(hairFile, strands, error)) << error;
+    const hairview::Bounds bounds = hairview::boundsOf(strands);
+    const hairview::ViewCamera camera(view, bounds, picture.width, picture.height);
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f, widest = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float p[3] = {corner & 1 ? bounds.max[0] : bounds.min[0], corner & 2 ? bounds.max[1] : bounds.min[1],
+                            corner & 4 ? bounds.max[2] : bounds.min[2]};
+        float x, y, depth, scale;
+        ASSERT_TRUE(camera.project(p, x, y, depth, scale));
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        for (float w : strands.width) widest = std::max(widest, w * scale);
+    }
+    const float margin = widest / 2 + 2;
+    const std::uint8_t* background = picture.at(0, 0);
+    std::size_t inside = 0, covered = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const bool within = x + 0.5f >= left - margin && x + 0.5f <= right + margin && y + 0.5f >= top - margin &&
+                                y + 0.5f <= bottom + margin;
+            if (!within) {
+                ASSERT_FALSE(drawn(picture.at(x, y), background)) << "pixel " << x << "," << y << " outside the bounds";
+            } else {
+                ++inside;
+                covered += drawn(picture.at(x, y), background);
+            }
+        }
+    // The box is framed to fill the picture across or down, with a margin of a tenth.
+    EXPECT_GT(std::max((right - left) / picture.width, (bottom - top) / picture.height), 0.85f);
+    EXPECT_GT(double(covered), 0.2 * double(inside)) << covered << " of " << inside;
+}
+
+TEST_F(Hairview, TheBundledSampleLiesWithinItsProjectedBoundsInEveryView) {
+    const std::pair<const char*, hairview::View> views[] = {
+        {"front", hairview::View::Front}, {"side", hairview::View::Side}, {"top", hairview::View::Top}};
+    for (const auto& [name, which] : views) {
+        const std::string png = folder + "/" + name + ".png";
+        ASSERT_EQ(view(SAMPLE_HAIR, png, std::string("--view ") + name + " --size 320x320"), 0) << errors;
+        EXPECT_EQ(errors, "");
+        const Picture picture = readPng(png);
+        ASSERT_EQ(picture.width, 320);
+        expectStrandsWithinTheirBounds(SAMPLE_HAIR, picture, which);
+    }
+}
+
+TEST_F(Hairview, AGeneratedGroomFillsItsBoundsAndItsRedStrandsShowRed) {
+    const std::string hair = groom("--seed 11 --strands 3000 --points 12 --color 1,0,0 --omit color");
+    const std::string png = folder + "/groom.png";
+    ASSERT_EQ(view(hair, png, "--view front --size 400x300 --background 0,0,0"), 0) << errors;
+    const Picture picture = readPng(png);
+    ASSERT_EQ(picture.height, 300);
+    expectStrandsWithinTheirBounds(hair, picture, hairview::View::Front);
+    std::size_t strandPixels = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* p = picture.at(x, y);
+            if (p[0] + p[1] + p[2] == 0) continue;
+            ++strandPixels;
+            ASSERT_GT(p[0], 0) << x << "," << y;
+            ASSERT_EQ(p[1], 0) << x << "," << y;
+            ASSERT_EQ(p[2], 0) << x << "," << y;
+        }
+    EXPECT_GT(strandPixels, 10000u);
+}
+
+TEST_F(Hairview, TheSamePictureFromTheHairFileFromHairribsRibAndFromAFrameHoldingTheProcedural) {
+    const std::string hair = groom("--seed 4 --strands 400 --points 9 --curl 0.3");
+    const std::string rib = folder + "/groom.rib";
+    ASSERT_EQ(run(std::string("'") + HAIRRIB + "' '" + hair + "' '" + rib + "'"), 0) << errors;
+    // As a generator writes a frame: the procedural under a transformation that the
+    // picture's own framing takes out again (a translation and a uniform scale).
+    const std::string frame = save("frame.rib",
+                                   "FrameBegin 1\n"
+                                   "Projection \"perspective\" \"fov\" [40]\n"
+                                   "Translate 0 0 10\n"
+                                   "WorldBegin\n"
+                                   "  AttributeBegin\n"
+                                   "    Procedural \"DynamicLoad\" [\"corvaneDSO.dll\" \"" + hair +
+                                       "\"] [-100 100 -100 100 -100 100]\n"
+                                   "  AttributeEnd\n"
+                                   "WorldEnd\n"
+                                   "FrameEnd\n");
+    for (const char* which : {"persp", "front", "sheet"}) {
+        std::vector<Picture> pictures;
+        for (const std::string& in : {hair, rib, frame}) {
+            const std::string png = in + "." + which + ".png";
+            ASSERT_EQ(view(in, png, std::string("--size 300x240 --view ") + which), 0) << in << ": " << errors;
+            pictures.push_back(readPng(png));
+            ASSERT_EQ(pictures.back().width, 300);
+        }
+        // The sheet's caption names the file, so only its views are compared.
+        const std::size_t compared = std::string(which) == "sheet" ? 300 * 3 * 100 : pictures[0].rgb.size();
+        for (std::size_t k = 1; k < pictures.size(); ++k)
+            EXPECT_TRUE(std::equal(pictures[0].rgb.begin(), pictures[0].rgb.begin() + compared, pictures[k].rgb.begin()))
+                << which << " picture " << k;
+    }
+}
+
+TEST_F(Hairview, BrokenInputGetsAMessageAFailureAndNoPicture) {
+    const std::vector<float> twoStrands = {0, 0, 0, 0, 1, 0, 0, 2, 0, 1, 0, 0, 1, 1, 0, 1, 2, 0};
+    std::vector<float> nan = twoStrands;
+    nan[7] = std::nanf("");
+    const std::string good = hairBytes(2, {2, 2}, twoStrands);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"empty.hair", "", "the file is empty"},
+        {"truncated.hair", good.substr(0, good.size() - 5), "truncated"},
+        {"header.hair", good.substr(0, 60), "header"},
+        {"nan.hair", hairBytes(2, {2, 2}, nan), "not finite"},
+        {"nostrands.hair", hairBytes(0, {}, {}), "no strand"},
+        {"lonepoints.hair", hairBytes(2, {0, 0}, {0, 0, 0, 1, 1, 1}), "no strand"},
+        {"nocurves.rib", "WorldBegin\nSphere 1 -1 1 360\nWorldEnd\n", "no curves"},
+        {"comments.rib", "# nothing but a comment\n", "no curves"},
+        {"cut.rib", "WorldBegin\nCurves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 1", "problem"},
+        {"garbage.rib", std::string("\x01\x02 not RIB at all \x7f", 20), "problem"},
+        {"nanpoint.rib", "WorldBegin\nScale 1e30 1e30 1e30\nScale 1e30 1e30 1e30\n"
+                         "Curves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 1 1]\nWorldEnd\n", "not finite"},
+    };
+    for (const Case& c : cases) {
+        const std::string in = save(c.name, c.bytes);
+        const std::string png = folder + "/out.png";
+        EXPECT_EQ(view(in, png), 1) << c.name << ": " << errors;
+        EXPECT_NE(errors.find("hairview: "), std::string::npos) << c.name << ": " << errors;
+        EXPECT_NE(errors.find(c.says), std::string::npos) << c.name << ": " << errors;
+        EXPECT_FALSE(exists(png)) << c.name;
+    }
+    // A file that is not there, and a folder.
+    EXPECT_EQ(view(folder + "/missing.hair", folder + "/out.png"), 1);
+    EXPECT_EQ(errors.rfind("hairview: ", 0), 0u) << errors;
+    EXPECT_EQ(view(folder, folder + "/out.png"), 1);
+    EXPECT_FALSE(exists(folder + "/out.png"));
+}
+
+TEST_F(Hairview, AFailedWriteLeavesNoPartialPictureAndTheOldOneAsItWas) {
+    const std::string png = save("old.png", "an earlier picture");
+    EXPECT_EQ(view(SAMPLE_HAIR, "/dev/full", "--size 64x64"), 1);
+    EXPECT_NE(errors.find("/dev/full"), std::string::npos) << errors;
+    EXPECT_EQ(view(SAMPLE_HAIR, folder + "/no/such/folder/out.png", "--size 64x64"), 1);
+    EXPECT_NE(errors.find("no/such/folder"), std::string::npos) << errors;
+    // Broken input does not touch an existing picture either.
+    save("empty.rib", "");
+    EXPECT_EQ(view(folder + "/empty.rib", png), 1);
+    EXPECT_EQ(readFile(png), "an earlier picture");
+    EXPECT_EQ(system(("ls '" + folder + "' | grep -c png >'" + folder + "/count'").c_str()) >= 0, true);
+    EXPECT_EQ(readFile(folder + "/count"), "1\n");
+}
+
+TEST_F(Hairview, CommandLineFollowsTheConventionsOfEveryProgram) {
+    const std::string program = std::string("'") + HAIRVIEW + "'";
+    EXPECT_EQ(run(program + " --help"), 0);
+    EXPECT_EQ(output.rfind("usage: hairview", 0), 0u) << output;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(run(program + " -h"), 0);
+    EXPECT_EQ(run(program + " --version"), 0);
+    EXPECT_EQ(output.rfind("hairview ", 0), 0u) << output;
+    struct Case {
+        const char* arguments;
+        const char* says;
+    };
+    for (const Case& c : {Case{"", "usage: hairview"}, Case{"a.hair", "give an input file and a PNG file"},
+                          Case{"a.hair b.png --frobnicate", "--frobnicate"},
+                          Case{"a.hair b.png --size", "--size needs a value"},
+                          Case{"a.hair b.png --size 20x", "bad --size"}, Case{"a.hair b.png --size 10x10", "bad --size"},
+                          Case{"a.hair b.png --size 100000x100000", "bad --size"},
+                          Case{"a.hair b.png --view back", "bad --view"},
+                          Case{"a.hair b.png --background 1,1", "bad --background"},
+                          Case{"a.hair b.png --background 255,0,0", "bad --background"}}) {
+        EXPECT_EQ(run(program + " " + c.arguments), 2) << c.arguments;
+        EXPECT_NE(errors.find(c.says), std::string::npos) << c.arguments << ": " << errors;
+        EXPECT_NE(errors.find("usage: hairview"), std::string::npos) << c.arguments;
+        EXPECT_EQ(output, "") << c.arguments;
+    }
+}
+
+}  // namespace
