@@ -111,6 +111,45 @@ TEST_P(CommandLineConventions, AnOptionWithoutItsValueIsReportedAsSuch) {
 INSTANTIATE_TEST_SUITE_P(EveryProgram, CommandLineConventions, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
 
+// ribexpand keeps its helper limits in milliseconds and bytes: a value below one of them
+// is refused by name, never rounded down to none (which would stop every helper at
+// once); the smallest whole unit is taken.
+TEST(CommandLineValues, ATimeOrSizeBelowWhatTheProgramCountsInIsRefused) {
+    const fs::path folder = fs::current_path() / "command_line_values";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "in.rib") << "WorldBegin\nWorldEnd\n";
+    struct Case {
+        std::string option, value;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--timeout", "0.0001", 2, "ribexpand: timeout \"0.0001\" is below a millisecond\n"},
+        {"--program-time", "0.0009", 2, "ribexpand: program time \"0.0009\" is below a millisecond\n"},
+        {"--answer-size", "1e-7", 2, "ribexpand: answer size \"1e-7\" is below a byte\n"},
+        {"--timeout", "0", 2, "ribexpand: bad timeout \"0\"\n"},
+        {"--timeout", "nan", 2, "ribexpand: bad timeout \"nan\"\n"},
+        {"--timeout", "0.001", 0, ""},
+        {"--program-time", "0.001", 0, ""},
+        {"--answer-size", "0.000001", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string command = "cd '" + folder.string() + "' && timeout 20 '" +
+                                    (fs::current_path() / "ribexpand").string() + "' " + c.option + " " + c.value +
+                                    " in.rib out.rib </dev/null >out.txt 2>err.txt";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.option << " " << c.value;
+        const std::string err = contentsOf(folder / "err.txt");
+        // A refusal starts with its reason, then the usage; an accepted value says nothing.
+        if (c.status == 0)
+            EXPECT_EQ(err, "") << c.option << " " << c.value;
+        else
+            EXPECT_EQ(err.substr(0, c.message.size()), c.message) << c.option << " " << c.value;
+    }
+    fs::remove_all(folder);
+}
+
 // What a program prints when started with `arguments` on a terminal of its own, and its
 // status; -1 when it is still waiting after 10 s (it is then killed).
 ProgramRun runAtATerminal(const std::string& program, const std::vector<std::string>& arguments) {
