@@ -265,7 +265,7 @@ TEST_F(Misuse, PathTracingRequestsWithoutTheirArgumentsAreReportedAndLeftOut) {
         RiProcedural2V(nullptr, tok("SimpleBound"), 0, nullptr, nullptr);
         RiMakeBrickMapV(1, noName, tok("out.bkm"), 0, nullptr, nullptr);
         RiVolumeV(tok("box"), box, negative, 0, nullptr, nullptr);
-        RiVolumeV(tok("box"), nullptr, square, 0, nullptr, nullptr);
+        RiVolumeV(tok("box"), nullptr, threeInts, 0, nullptr, nullptr);
         // The tag says it takes three integers, and none are given.
         RiHierarchicalSubdivisionMeshV(tok("catmull-clark"), 1, square, corners, 1, tags, threeInts, nullptr, nullptr,
                                        nullptr, 0, nullptr, nullptr);
