@@ -2,6 +2,7 @@
 // pool kept for later would buy nothing.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <thread>

@@ -1,6 +1,7 @@
 #include "RibCurveGatherer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace hairview {
@@ -30,9 +31,15 @@ int componentsOf(const std::string& type) {
     return size * count;
 }
 
-bool isStorage(const std::string& word) {
-    return word == "constant" || word == "uniform" || word == "varying" || word == "vertex" ||
-           word == "facevarying" || word == "facevertex";
+// The storage class a declaration names; false for a word that names none.
+template <typename Storage>
+bool storageOf(const std::string& word, Storage& storage) {
+    if (word == "constant") storage = Storage::Constant;
+    else if (word == "uniform") storage = Storage::Uniform;
+    else if (word == "varying" || word == "facevarying") storage = Storage::Varying;
+    else if (word == "vertex" || word == "facevertex") storage = Storage::Vertex;
+    else return false;
+    return true;
 }
 
 // Where a sample of a curve lies among the curve's values: up to four control vertices
@@ -132,17 +139,17 @@ bool RibCurveGatherer::lookUp(const std::string& token, std::string& name, Decla
             declaration = found->second;
             return true;
         }
-        if (name == "P") declaration = {"vertex", 3};
-        else if (name == "Pw") declaration = {"vertex", 4};
-        else if (name == "width") declaration = {"varying", 1};
-        else if (name == "constantwidth") declaration = {"constant", 1};
-        else if (name == "Cs" || name == "Os") declaration = {"varying", 3};
+        if (name == "P") declaration = {Storage::Vertex, 3};
+        else if (name == "Pw") declaration = {Storage::Vertex, 4};
+        else if (name == "width") declaration = {Storage::Varying, 1};
+        else if (name == "constantwidth") declaration = {Storage::Constant, 1};
+        else if (name == "Cs" || name == "Os") declaration = {Storage::Varying, 3};
         else return false;
         return true;
     }
     std::size_t type = 0;
-    declaration.storage = "uniform";
-    if (isStorage(parts[0])) declaration.storage = parts[type++];
+    declaration.storage = Storage::Uniform;
+    if (storageOf(parts[0], declaration.storage)) ++type;
     if (type + 2 != parts.size()) return false;
     declaration.components = componentsOf(parts[type]);
     return declaration.components > 0;
@@ -304,11 +311,11 @@ void RibCurveGatherer::curves(const RibRequest& request) {
                                : name == "Os"            ? &opacity
                                                          : nullptr;
         if (parameter == nullptr) continue;
-        const std::string& storage = declaration.storage;
-        const std::uint64_t due = storage == "vertex" || storage == "facevertex" ? vertices
-                                  : storage == "varying" || storage == "facevarying" ? varying
-                                  : storage == "uniform" ? counts.size()
-                                                         : 1;
+        const Storage storage = declaration.storage;
+        const std::uint64_t due = storage == Storage::Vertex    ? vertices
+                                  : storage == Storage::Varying ? varying
+                                  : storage == Storage::Uniform ? counts.size()
+                                                                : 1;
         if (a[i + 1].isString || a[i + 1].numbers.size() != due * declaration.components) {
             problem("a Curves request whose \"" + name + "\" holds " + std::to_string(a[i + 1].size()) +
                     " values where " + std::to_string(due * declaration.components) + " are due");
@@ -343,14 +350,14 @@ void RibCurveGatherer::curves(const RibRequest& request) {
         if (parameter.values == nullptr || component >= parameter.declaration.components) return otherwise;
         const std::vector<float>& values = *parameter.values;
         const int size = parameter.declaration.components;
-        const std::string& storage = parameter.declaration.storage;
-        if (storage == "vertex" || storage == "facevertex") {
+        const Storage storage = parameter.declaration.storage;
+        if (storage == Storage::Vertex) {
             float sum = 0;
             for (int k = 0; k < sample.vertices; ++k) sum += sample.weight[k] * values[sample.vertex[k] * size + component];
             return sum;
         }
-        if (storage == "varying" || storage == "facevarying") return values[sample.varying * size + component];
-        if (storage == "uniform") return values[curve * size + component];
+        if (storage == Storage::Varying) return values[sample.varying * size + component];
+        if (storage == Storage::Uniform) return values[curve * size + component];
         return values[component];
     };
 

@@ -44,8 +44,12 @@ class RibCurveGatherer {
         Attributes attributes;
         bool transformOnly;  // TransformEnd restores the matrix alone
     };
+    // Where a parameter's values belong on a curve: one for all, one per curve, one
+    // per end of a segment ("varying", "facevarying"), one per control vertex ("vertex",
+    // "facevertex").
+    enum class Storage { Constant, Uniform, Varying, Vertex };
     struct Declaration {
-        std::string storage;  // "vertex", "varying", "uniform", "constant", "facevarying", ...
+        Storage storage = Storage::Uniform;
         int components = 1;
     };
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <new>
 #include <thread>
 
 #include "OutputLossWatch.h"
@@ -90,9 +91,19 @@ bool readRibStrands(const std::string& path, StrandSet& strands, std::string& er
     }
     RibCurveGatherer gatherer(maxPoints);
     std::uint64_t streamFaults = 0;
+    bool outOfMemory = false;
     std::thread reader([&] {
         ri::reader::DescriptorSource source(ends[0], true);
-        gather(source, gatherer, streamFaults);
+        try {
+            gather(source, gatherer, streamFaults);
+        } catch (const std::bad_alloc&) {
+            // The writer keeps writing until the read is over: the pipe is drained so
+            // that it never waits on a reader that has stopped.
+            outOfMemory = true;
+            unsigned char sink[1 << 16];
+            while (source.read(sink, sizeof sink) > 0) {
+            }
+        }
     });
     RiErrorHandler(output_loss_watch::handler);
     std::string stream = "/proc/self/fd/" + std::to_string(ends[1]);
@@ -108,6 +119,10 @@ bool readRibStrands(const std::string& path, StrandSet& strands, std::string& er
     close(ends[1]);
     reader.join();
 
+    if (outOfMemory) {
+        error = "not enough memory for its curves";
+        return false;
+    }
     if (problems > 0) {
         error = std::to_string(problems) + " problem(s) reading the file";
         return false;
