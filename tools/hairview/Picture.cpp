@@ -75,7 +75,8 @@ Image drawPicture(const StrandSet& strands, const PictureSettings& settings) {
     for (int y = 0; y < viewsHeight; ++y) paint(cellWidth, y);
     for (int x = 0; x < settings.width; ++x) paint(x, cellHeight), paint(x, viewsHeight);
     if (captioned)
-        for (int i = 0; i < 3; ++i) drawText(sheet, margin, viewsHeight + margin + i * lineHeight, lines[i], scale, ink);
+        for (int i = 0; i < 3; ++i)
+            drawText(sheet, margin, viewsHeight + margin + i * lineHeight, lines[i], scale, ink);
     return sheet;
 }
 

@@ -73,8 +73,8 @@ bool writePng(const std::string& path, const Image& image, std::string& error) {
     const int flushError = errno;
     const bool closed = std::fclose(file) == 0;
     if (!encoded || !flushed || !closed) {
-        error = "cannot write \"" + path + "\": " +
-                (!encoded ? std::string(problem.message) : std::string(std::strerror(flushError)));
+        error = "cannot write \"" + path +
+                "\": " + (!encoded ? std::string(problem.message) : std::string(std::strerror(flushError)));
         replacement.discard();
         return false;
     }

@@ -34,11 +34,16 @@ int componentsOf(const std::string& type) {
 // The storage class a declaration names; false for a word that names none.
 template <typename Storage>
 bool storageOf(const std::string& word, Storage& storage) {
-    if (word == "constant") storage = Storage::Constant;
-    else if (word == "uniform") storage = Storage::Uniform;
-    else if (word == "varying" || word == "facevarying") storage = Storage::Varying;
-    else if (word == "vertex" || word == "facevertex") storage = Storage::Vertex;
-    else return false;
+    if (word == "constant")
+        storage = Storage::Constant;
+    else if (word == "uniform")
+        storage = Storage::Uniform;
+    else if (word == "varying" || word == "facevarying")
+        storage = Storage::Varying;
+    else if (word == "vertex" || word == "facevertex")
+        storage = Storage::Vertex;
+    else
+        return false;
     return true;
 }
 
@@ -139,12 +144,18 @@ bool RibCurveGatherer::lookUp(const std::string& token, std::string& name, Decla
             declaration = found->second;
             return true;
         }
-        if (name == "P") declaration = {Storage::Vertex, 3};
-        else if (name == "Pw") declaration = {Storage::Vertex, 4};
-        else if (name == "width") declaration = {Storage::Varying, 1};
-        else if (name == "constantwidth") declaration = {Storage::Constant, 1};
-        else if (name == "Cs" || name == "Os") declaration = {Storage::Varying, 3};
-        else return false;
+        if (name == "P")
+            declaration = {Storage::Vertex, 3};
+        else if (name == "Pw")
+            declaration = {Storage::Vertex, 4};
+        else if (name == "width")
+            declaration = {Storage::Varying, 1};
+        else if (name == "constantwidth")
+            declaration = {Storage::Constant, 1};
+        else if (name == "Cs" || name == "Os")
+            declaration = {Storage::Varying, 3};
+        else
+            return false;
         return true;
     }
     std::size_t type = 0;
@@ -324,7 +335,8 @@ void RibCurveGatherer::curves(const RibRequest& request) {
         parameter->values = &a[i + 1].numbers;
         parameter->declaration = declaration;
     }
-    const bool hasPw = position.values == nullptr && homogeneous.values != nullptr && homogeneous.declaration.components == 4;
+    const bool hasPw =
+        position.values == nullptr && homogeneous.values != nullptr && homogeneous.declaration.components == 4;
     if (position.values == nullptr && !hasPw) {
         problem("a Curves request without \"P\"");
         return;
@@ -353,7 +365,8 @@ void RibCurveGatherer::curves(const RibRequest& request) {
         const Storage storage = parameter.declaration.storage;
         if (storage == Storage::Vertex) {
             float sum = 0;
-            for (int k = 0; k < sample.vertices; ++k) sum += sample.weight[k] * values[sample.vertex[k] * size + component];
+            for (int k = 0; k < sample.vertices; ++k)
+                sum += sample.weight[k] * values[sample.vertex[k] * size + component];
             return sum;
         }
         if (storage == Storage::Varying) return values[sample.varying * size + component];

@@ -115,9 +115,15 @@ struct Drawing {
         const float* ca = &strands.color[3 * std::size_t(i)];
         const float* cb = ca + 3;
         const float sa = shade(*n.a), sb = shade(*n.b);
-        const End a{n.a->x, n.a->y, n.a->radius, std::clamp(strands.opacity[i], 0.0f, 1.0f),
+        const End a{n.a->x,
+                    n.a->y,
+                    n.a->radius,
+                    std::clamp(strands.opacity[i], 0.0f, 1.0f),
                     {ca[0] * sa, ca[1] * sa, ca[2] * sa}};
-        const End b{n.b->x, n.b->y, n.b->radius, std::clamp(strands.opacity[i + 1], 0.0f, 1.0f),
+        const End b{n.b->x,
+                    n.b->y,
+                    n.b->radius,
+                    std::clamp(strands.opacity[i + 1], 0.0f, 1.0f),
                     {cb[0] * sb, cb[1] * sb, cb[2] * sb}};
         const bool startsStrand = (named & kStartsStrand) != 0;
         const bool endsStrand = (named & kEndsStrand) != 0;
@@ -188,7 +194,8 @@ struct Drawing {
                 }
                 if (across) {
                     const float start = a.x - (cy - a.y) * dy / dx, end = start + length2 / dx;
-                    bodyFrom = std::max(bodyFrom, std::min(start, end)), bodyTo = std::min(bodyTo, std::max(start, end));
+                    bodyFrom = std::max(bodyFrom, std::min(start, end)),
+                    bodyTo = std::min(bodyTo, std::max(start, end));
                 } else {
                     const float u = (cy - a.y) * dy * inverse;
                     if (u < 0 || u > 1) bodyFrom = bodyTo = std::numeric_limits<float>::quiet_NaN();

@@ -16,10 +16,14 @@ void set(float out[3], float x, float y, float z) { out[0] = x, out[1] = y, out[
 
 const char* viewName(View view) {
     switch (view) {
-        case View::Front: return "front";
-        case View::Side: return "side";
-        case View::Top: return "top";
-        case View::Perspective: return "persp";
+        case View::Front:
+            return "front";
+        case View::Side:
+            return "side";
+        case View::Top:
+            return "top";
+        case View::Perspective:
+            return "persp";
     }
     return "";
 }
@@ -57,8 +61,8 @@ ViewCamera::ViewCamera(View view, const Bounds& bounds, int width, int height) {
             set(forward_, -std::sin(yaw) * std::cos(pitch), -std::sin(pitch), -std::cos(yaw) * std::cos(pitch));
             set(right_, std::cos(yaw), 0, -std::sin(yaw));
             // up = right x forward
-            set(up_, right_[1] * forward_[2] - right_[2] * forward_[1], right_[2] * forward_[0] - right_[0] * forward_[2],
-                right_[0] * forward_[1] - right_[1] * forward_[0]);
+            set(up_, right_[1] * forward_[2] - right_[2] * forward_[1],
+                right_[2] * forward_[0] - right_[0] * forward_[2], right_[0] * forward_[1] - right_[1] * forward_[0]);
             perspective_ = true;
             break;
         }

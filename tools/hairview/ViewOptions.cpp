@@ -11,8 +11,9 @@ namespace hairview {
 const char* const kUsage =
     "usage: hairview IN OUT.png [--size WxH] [--view front|side|top|persp|sheet] [--background R,G,B]\n"
     "  draws the strands of IN into a PNG picture, without a renderer\n"
-    "  IN: a HAIR file, or a RIB file whose curves are drawn as a renderer would get\n"
-    "      them, archives and procedurals expanded and their transformations applied\n"
+    "  IN: a HAIR file, or a RIB file (\"-\" for standard input) whose curves are drawn as\n"
+    "      a renderer would get them, archives and procedurals expanded and their\n"
+    "      transformations applied\n"
     "  --size: the picture in pixels (default 1200x900; 16 to 16384 a side, 32 Mpixels\n"
     "      in all)\n"
     "  --view: front (from +z), side (from +x), top (from +y), persp, or sheet, all four\n"

@@ -17,7 +17,7 @@ struct ViewOptions {
     std::string output;
     int width = 1200;
     int height = 900;
-    std::optional<View> view;  // none: the sheet
+    std::optional<View> view;               // none: the sheet
     Color background{0.16f, 0.16f, 0.17f};  // as the PNG shows it, 0 to 1
 };
 

@@ -28,11 +28,17 @@ int main(int argc, char** argv) {
     ViewOptions options;
     std::string error;
     switch (parseViewOptions(argc - 1, argv + 1, options, error)) {
-        case CommandKind::Help: return program.help();
-        case CommandKind::Version: return program.version();
-        case CommandKind::BadUsage: return program.usageError(error);
-        case CommandKind::Draw: break;
+        case CommandKind::Help:
+            return program.help();
+        case CommandKind::Version:
+            return program.version();
+        case CommandKind::BadUsage:
+            return program.usageError(error);
+        case CommandKind::Draw:
+            break;
     }
+    // "-" reads RIB from standard input; nobody types RIB at a prompt.
+    if (options.input == "-" && command_line::standardInputIsTerminal()) return program.usageOnly();
     try {
         StrandSet strands;
         if (!readStrands(options.input, strands, error)) {

@@ -102,7 +102,9 @@ class Hairview : public ::testing::Test {
 
 // Pixels that differ from the background.
 bool drawn(const std::uint8_t* pixel, const std::uint8_t* background) {
-    return std::abs(pixel[0] - background[0]) + std::abs(pixel[1] - background[1]) + std::abs(pixel[2] - background[2]) > 6;
+    return std::abs(pixel[0] - background[0]) + std::abs(pixel[1] - background[1]) +
+               std::abs(pixel[2] - background[2]) >
+           6;
 }
 
 // Inside the strands' projected box most rows and columns show strands; outside it
@@ -186,11 +188,12 @@ TEST_F(Hairview, TheSamePictureFromTheHairFileFromHairribsRibAndFromAFrameHoldin
                                    "Translate 0 0 10\n"
                                    "WorldBegin\n"
                                    "  AttributeBegin\n"
-                                   "    Procedural \"DynamicLoad\" [\"corvaneDSO.dll\" \"" + hair +
+                                   "    Procedural \"DynamicLoad\" [\"corvaneDSO.dll\" \"" +
+                                       hair +
                                        "\"] [-100 100 -100 100 -100 100]\n"
-                                   "  AttributeEnd\n"
-                                   "WorldEnd\n"
-                                   "FrameEnd\n");
+                                       "  AttributeEnd\n"
+                                       "WorldEnd\n"
+                                       "FrameEnd\n");
     for (const char* which : {"persp", "front", "sheet"}) {
         std::vector<Picture> pictures;
         for (const std::string& in : {hair, rib, frame}) {
@@ -202,7 +205,8 @@ TEST_F(Hairview, TheSamePictureFromTheHairFileFromHairribsRibAndFromAFrameHoldin
         // The sheet's caption names the file, so only its views are compared.
         const std::size_t compared = std::string(which) == "sheet" ? 300 * 3 * 100 : pictures[0].rgb.size();
         for (std::size_t k = 1; k < pictures.size(); ++k)
-            EXPECT_TRUE(std::equal(pictures[0].rgb.begin(), pictures[0].rgb.begin() + compared, pictures[k].rgb.begin()))
+            EXPECT_TRUE(
+                std::equal(pictures[0].rgb.begin(), pictures[0].rgb.begin() + compared, pictures[k].rgb.begin()))
                 << which << " picture " << k;
     }
 }
@@ -228,8 +232,10 @@ TEST_F(Hairview, BrokenInputGetsAMessageAFailureAndNoPicture) {
         {"comments.rib", "# nothing but a comment\n", "no curves"},
         {"cut.rib", "WorldBegin\nCurves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 1", "problem"},
         {"garbage.rib", std::string("\x01\x02 not RIB at all \x7f", 20), "problem"},
-        {"nanpoint.rib", "WorldBegin\nScale 1e30 1e30 1e30\nScale 1e30 1e30 1e30\n"
-                         "Curves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 1 1]\nWorldEnd\n", "not finite"},
+        {"nanpoint.rib",
+         "WorldBegin\nScale 1e30 1e30 1e30\nScale 1e30 1e30 1e30\n"
+         "Curves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 1 1]\nWorldEnd\n",
+         "not finite"},
     };
     for (const Case& c : cases) {
         const std::string in = save(c.name, c.bytes);
@@ -272,14 +278,13 @@ TEST_F(Hairview, CommandLineFollowsTheConventionsOfEveryProgram) {
         const char* arguments;
         const char* says;
     };
-    for (const Case& c : {Case{"", "usage: hairview"}, Case{"a.hair", "give an input file and a PNG file"},
-                          Case{"a.hair b.png --frobnicate", "--frobnicate"},
-                          Case{"a.hair b.png --size", "--size needs a value"},
-                          Case{"a.hair b.png --size 20x", "bad --size"}, Case{"a.hair b.png --size 10x10", "bad --size"},
-                          Case{"a.hair b.png --size 100000x100000", "bad --size"},
-                          Case{"a.hair b.png --view back", "bad --view"},
-                          Case{"a.hair b.png --background 1,1", "bad --background"},
-                          Case{"a.hair b.png --background 255,0,0", "bad --background"}}) {
+    for (const Case& c :
+         {Case{"", "usage: hairview"}, Case{"a.hair", "give an input file and a PNG file"},
+          Case{"a.hair b.png --frobnicate", "--frobnicate"}, Case{"a.hair b.png --size", "--size needs a value"},
+          Case{"a.hair b.png --size 20x", "bad --size"}, Case{"a.hair b.png --size 10x10", "bad --size"},
+          Case{"a.hair b.png --size 100000x100000", "bad --size"}, Case{"a.hair b.png --view back", "bad --view"},
+          Case{"a.hair b.png --background 1,1", "bad --background"},
+          Case{"a.hair b.png --background 255,0,0", "bad --background"}}) {
         EXPECT_EQ(run(program + " " + c.arguments), 2) << c.arguments;
         EXPECT_NE(errors.find(c.says), std::string::npos) << c.arguments << ": " << errors;
         EXPECT_NE(errors.find("usage: hairview"), std::string::npos) << c.arguments;

@@ -29,8 +29,10 @@ class RibCurves : public ::testing::Test {
     StrandSet gather(const std::string& world) {
         StrandSet strands;
         std::string error;
-        EXPECT_TRUE(hairview::readRibStrands(save("scene.rib", "WorldBegin\n" + world + "\nWorldEnd\n"), strands, error))
-            << error << "\n" << world;
+        EXPECT_TRUE(
+            hairview::readRibStrands(save("scene.rib", "WorldBegin\n" + world + "\nWorldEnd\n"), strands, error))
+            << error << "\n"
+            << world;
         return strands;
     }
     std::string folder;
@@ -83,13 +85,16 @@ TEST_F(RibCurves, EveryTransformationInForcePlacesTheCurve) {
 TEST_F(RibCurves, WidthGrowsWithTheScaleAndColourAndOpacityComeFromTheAttributesOrTheCurve) {
     StrandSet strands = gather("Scale 2 2 2 " + std::string(kCurve));
     EXPECT_NEAR(strands.width[0], 1.0f, 1e-6);
-    strands = gather("AttributeBegin Color [1 0 0] AttributeEnd TransformBegin Color 0 1 0 Opacity [.5 .5 .5] "
-                     "TransformEnd " + std::string(kCurve));
+    strands = gather(
+        "AttributeBegin Color [1 0 0] AttributeEnd TransformBegin Color 0 1 0 Opacity [.5 .5 .5] "
+        "TransformEnd " +
+        std::string(kCurve));
     // A transform block restores the transformation only.
     EXPECT_EQ(std::vector<float>(strands.color.begin(), strands.color.begin() + 3), (std::vector<float>{0, 1, 0}));
     EXPECT_FLOAT_EQ(strands.opacity[0], 0.5f);
-    strands = gather("Curves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 0 0] \"vertex color Cs\" [1 0 0 0 0 1] "
-                     "\"varying float width\" [0.25 0.75] \"uniform color Os\" [0.2 0.4 0.6]");
+    strands = gather(
+        "Curves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 0 0] \"vertex color Cs\" [1 0 0 0 0 1] "
+        "\"varying float width\" [0.25 0.75] \"uniform color Os\" [0.2 0.4 0.6]");
     EXPECT_EQ(strands.color, (std::vector<float>{1, 0, 0, 0, 0, 1}));
     EXPECT_EQ(strands.width, (std::vector<float>{0.25f, 0.75f}));
     EXPECT_NEAR(strands.opacity[1], 0.4f, 1e-6);
@@ -104,16 +109,18 @@ TEST_F(RibCurves, CubicCurvesPassWhereTheirBasisPutsThem) {
     ASSERT_EQ(strands.pointCount(), 2u);
     expectPoint(strands, 1, 3, 0, 0, "bezier end");
     // Catmull-rom with step 1 passes through every control point but the outer two.
-    strands = gather("Basis \"catmull-rom\" 1 \"catmull-rom\" 1\n"
-                     "Curves \"cubic\" [6] \"nonperiodic\" \"P\" [0 0 0 0 0 0 1 0 0 2 1 0 3 0 0 3 0 0] "
-                     "\"width\" [1 2 3 4]");
+    strands = gather(
+        "Basis \"catmull-rom\" 1 \"catmull-rom\" 1\n"
+        "Curves \"cubic\" [6] \"nonperiodic\" \"P\" [0 0 0 0 0 0 1 0 0 2 1 0 3 0 0 3 0 0] "
+        "\"width\" [1 2 3 4]");
     ASSERT_EQ(strands.pointCount(), 4u);
     expectPoint(strands, 2, 2, 1, 0, "catmull-rom");
     EXPECT_EQ(strands.width, (std::vector<float>{1, 2, 3, 4}));
     EXPECT_EQ(strands.smooth, (std::vector<std::uint8_t>{1}));
     // B-spline, given as a matrix: the curve starts at (P0 + 4 P1 + P2) / 6.
-    strands = gather("Basis [-1 3 -3 1 3 -6 3 0 -3 0 3 0 1 4 1 0] 1 \"b-spline\" 1\n"
-                     "Curves \"cubic\" [4] \"nonperiodic\" \"P\" [0 0 0 6 0 0 12 6 0 18 0 0]");
+    strands = gather(
+        "Basis [-1 3 -3 1 3 -6 3 0 -3 0 3 0 1 4 1 0] 1 \"b-spline\" 1\n"
+        "Curves \"cubic\" [4] \"nonperiodic\" \"P\" [0 0 0 6 0 0 12 6 0 18 0 0]");
     // The matrix above is six times the basis, which the file is free to give.
     expectPoint(strands, 0, 36, 6, 0, "b-spline as given");
     // A closed linear curve comes back to its start.
@@ -125,13 +132,16 @@ TEST_F(RibCurves, CubicCurvesPassWhereTheirBasisPutsThem) {
 
 TEST_F(RibCurves, ArchivesAndObjectInstancesAreExpandedUnderTheTransformationInForce) {
     save("strand.rib", std::string(kCurve) + "\n");
-    const StrandSet strands =
-        gather("Option \"searchpath\" \"archive\" [\"" + folder + "\"]\n"
-               "AttributeBegin Translate 0 0 5 ReadArchive \"strand.rib\" AttributeEnd\n"
-               "AttributeBegin Translate 0 0 7 Procedural \"DelayedReadArchive\" [\"" + folder +
-               "/strand.rib\"] [-9 9 -9 9 -9 9] AttributeEnd\n"
-               "ObjectBegin 3 " + std::string(kCurve) + " ObjectEnd\n"
-               "Translate 0 0 -2 ObjectInstance 3 Translate 0 0 -1 ObjectInstance 3");
+    const StrandSet strands = gather("Option \"searchpath\" \"archive\" [\"" + folder +
+                                     "\"]\n"
+                                     "AttributeBegin Translate 0 0 5 ReadArchive \"strand.rib\" AttributeEnd\n"
+                                     "AttributeBegin Translate 0 0 7 Procedural \"DelayedReadArchive\" [\"" +
+                                     folder +
+                                     "/strand.rib\"] [-9 9 -9 9 -9 9] AttributeEnd\n"
+                                     "ObjectBegin 3 " +
+                                     std::string(kCurve) +
+                                     " ObjectEnd\n"
+                                     "Translate 0 0 -2 ObjectInstance 3 Translate 0 0 -1 ObjectInstance 3");
     ASSERT_EQ(strands.strandCount(), 4u);
     expectPoint(strands, 0, 1, 0, 5, "archive");
     expectPoint(strands, 2, 1, 0, 7, "delayed archive");
