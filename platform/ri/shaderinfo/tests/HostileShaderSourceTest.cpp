@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -131,6 +132,38 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// Bytes of address space the process holds now.
+rlim_t addressSpaceInUse() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A source within every budget that needs more memory than the process may take: the
+// failure is a message and -1, not an exception out of the C call.
+TEST(ShaderMemory, RunningOutOfMemoryIsAFailureWithAMessage) {
+    if (!test_support::kAddressSpaceLimited) GTEST_SKIP() << "the address sanitizer takes the address space";
+    ShaderFolder folder;
+    const std::string path = folder.write(
+        "wide.sl", repeated("surface wide(float ", 100000, [](int i) { return "p" + std::to_string(i) + " = 1"; }, ") {}"));
+    const test_support::ChildOutcome outcome = test_support::runBounded(
+        [&] {
+            const rlim_t limit = addressSpaceInUse() + (rlim_t(8) << 20);
+            const rlimit tight{limit, limit};
+            ::setrlimit(RLIMIT_AS, &tight);
+            return Slo_SetShader(path.c_str()) == -1 && Slo_GetNArgs() == 0 ? 3 : 4;
+        },
+        kAddressSpace, kSeconds);
+    ASSERT_TRUE(outcome.finished);
+    ASSERT_TRUE(outcome.exited) << "ended by a signal: " << outcome.errors;
+    EXPECT_EQ(outcome.status, 3) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("Slo_SetShader: out of memory"), std::string::npos) << outcome.errors;
+}
 
 // A folder beside a source of the same name is no reason to miss the source.
 TEST(ShaderFile, ARegularFileIsFoundBesideAFolderOfTheSameName) {
