@@ -144,11 +144,26 @@ class Tokenizer {
                     ++line_;
                     break;
                 default:
+                    if (isOctal(escaped)) {
+                        text += readOctalByte(escaped);
+                        break;
+                    }
                     text += escaped;
                     break;
             }
         }
         return false;
+    }
+
+    static bool isOctal(char c) { return c >= '0' && c <= '7'; }
+
+    // One to three octal digits name a byte, as in C and in RIB; "\0" is a NUL, which
+    // the caller refuses.
+    char readOctalByte(char first) {
+        int value = first - '0';
+        for (int digits = 1; digits < 3 && pos_ < src_.size() && isOctal(src_[pos_]); ++digits)
+            value = value * 8 + (src_[pos_++] - '0');
+        return static_cast<char>(value & 0xff);
     }
 
     const std::string& src_;

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, BrokenShaderSource,
                                            BrokenSource{"name declared twice", "surface s(float a = 1; color a = 0) {}"},
                                            BrokenSource{"name declared twice in one list", "surface s(float a, b, a) {}"},
                                            BrokenSource{"NUL in a string", std::string("surface s(string t = \"x\0y\") {}", 30)},
+                                           BrokenSource{"escaped NUL in a string", "surface s(string t = \"x\\0y\") {}"},
                                            BrokenSource{"NUL in a later string", std::string("surface s(string t = \"x\", u = \"\0\") {}", 37)}),
                          [](const ::testing::TestParamInfo<BrokenSource>& info) {
                              std::string name = info.param.what;
@@ -58,6 +59,16 @@ TEST(ShaderSource, AFolderOrAnUnreadableFileIsNotAShader) {
     ASSERT_EQ(Slo_SetPath(folder.path().c_str()), 0);
     EXPECT_EQ(Slo_SetShader("dir"), -1);
     EXPECT_EQ(Slo_SetShader((folder.path() + "/nothing/here").c_str()), -1);
+}
+
+// Octal escapes name bytes as in C and in RIB; any other escaped character stands for
+// itself.
+TEST(ShaderSource, StringEscapesNameTheirBytes) {
+    ShaderFolder folder;
+    const std::string path = folder.write("e.sl", R"(surface e(string t = "\101\1010\q\t\"") {})");
+    ASSERT_EQ(Slo_SetShader(path.c_str()), 0);
+    EXPECT_STREQ(Slo_GetArgByName("t")->stringDefaults[0], "AA0q\t\"");
+    Slo_EndShader();
 }
 
 }  // namespace
