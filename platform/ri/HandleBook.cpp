@@ -1,6 +1,7 @@
 #include "HandleBook.h"
 
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <string>
 
@@ -25,7 +26,13 @@ RtInt HandleBook::numberOf(const void* handle) {
     return static_cast<RtInt>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle)));
 }
 
-void* HandleBook::next() { return number(largest_ + 1); }
+void* HandleBook::next() {
+    if (largest_ < std::numeric_limits<RtInt>::max()) return number(largest_ + 1);
+    // A file used the largest number there is: the first free one from 1 up.
+    RtInt free = 1;
+    while (numbers_.count(free)) ++free;
+    return number(free);
+}
 
 void* HandleBook::number(RtInt number) {
     numbers_.insert(number);

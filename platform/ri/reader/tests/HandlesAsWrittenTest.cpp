@@ -61,6 +61,16 @@ TEST_F(HandlesAsWritten, CallersNumbersStayTheirsAndPassAboveTheNumbersOfAFile) 
     EXPECT_TRUE(test::onlyNotes(written.errors)) << written.errors;
 }
 
+TEST_F(HandlesAsWritten, CallersGetAFreeNumberWhenAFileTookTheLargest) {
+    const test::Written written = write([&] {
+        read("LightSource \"pointlight\" 2147483647\nLightSource \"pointlight\" 1\n");
+        RiIlluminate(RiLightSource(RI_POINTLIGHT, RI_NULL), RI_TRUE);
+    });
+    EXPECT_EQ(written.body(),
+              "LightSource \"pointlight\" 2147483647\nLightSource \"pointlight\" 1\n"
+              "LightSource \"pointlight\" 2\nIlluminate 2 1\n");
+}
+
 TEST_F(HandlesAsWritten, OfAnotherFileAreWrittenAsReadWithANote) {
     // An archive switches off a light of the frame that reads it: only that frame's
     // renderer can find it.
