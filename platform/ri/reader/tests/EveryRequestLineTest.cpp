@@ -172,6 +172,7 @@ const std::vector<Line>& lines() {
          "[0.5]\n"},
         {"Pattern \"PxrTexture\" \"tex1\" \"string filename\" [\"skin.tex\"] \"reference float[2] st\" [\"m:s\" "
          "\"m:t\"]\n"},
+        {"Declare \"baseColor\" \"reference color\"\nBxdf \"PxrSurface\" \"s\" \"baseColor\" [\"tex1:resultRGB\"]\n"},
         {"Integrator \"PxrPathTracer\" \"pt\" \"int maxPathLength\" [10]\n"},
         {"Light \"PxrRectLight\" \"key\" \"float intensity\" [2]\nIlluminate \"key\" 0\n"},
         {"LightFilter \"PxrBlocker\" \"block1\" \"float density\" [1]\n"},
