@@ -26,7 +26,7 @@ function(elf_class file out)
   set(${out} ${bytes} PARENT_SCOPE)
 endfunction()
 
-set(programs hairrib ribexpand ribgenhost ribsample hairgen hairshape)
+set(programs hairrib ribexpand ribgenhost ribsample hairgen hairshape hairview)
 set(libraries
   IPrman.so IPrmanDSO.so IPrmanRMS.so corvaneDSO.so corvaneRibGen.so mirrelRibGen.so
   ZoHairShaper.so ZoDelayMaya.so corvaneMaya.so mirrelMaya.so libcorvaneMath.so
