@@ -14,6 +14,7 @@
 
 #include "CloudFileLayout.h"
 #include "CloudReading.h"
+#include "GuardedCall.h"
 #include "Report.h"
 #include "os/FileReplacement.h"
 #include "os/InputFile.h"
@@ -47,23 +48,7 @@ struct PtcCloud {
 
 namespace {
 
-// Through the error handler the process installed, as every report of the library.
-void report(const char* call, const std::string& message) { ri::report(call, "%s", message.c_str()); }
-
-// Runs `body`, turning an exception into a report and `failed`.
-template <typename Result, typename Body>
-Result guarded(const char* call, Result failed, Body body) {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        report(call, "out of memory");
-    } catch (const std::exception& error) {
-        report(call, error.what());
-    } catch (...) {
-        report(call, "unexpected failure");
-    }
-    return failed;
-}
+void report(const char* call, const std::string& message) { ri::reportText(call, message); }
 
 // Clouds may be written and read from several threads of a renderer at once.
 class LiveClouds {
@@ -175,7 +160,7 @@ namespace ptc {
 
 PtcPointCloud openCloud(const char* call, std::FILE* file, std::uint64_t size, const std::string& name) {
     std::unique_ptr<std::FILE, CloseFile> owned(file);
-    return guarded(call, PtcPointCloud{nullptr}, [&]() -> PtcPointCloud {
+    return ri::guardedCall(call, PtcPointCloud{nullptr}, [&]() -> PtcPointCloud {
         auto cloud = std::make_unique<PtcCloud>();
         cloud->mode = PtcCloud::Mode::Reading;
         cloud->fileName = name;
@@ -202,7 +187,7 @@ PtcPointCloud PtcCreatePointCloudFile(const char* filename, int nvars, const cha
                                       const char* const* names, const float* world2eye, const float* world2ndc,
                                       const float* format) {
     const char* call = "PtcCreatePointCloudFile";
-    return guarded(call, PtcPointCloud{nullptr}, [&]() -> PtcPointCloud {
+    return ri::guardedCall(call, PtcPointCloud{nullptr}, [&]() -> PtcPointCloud {
         if (filename == nullptr || world2eye == nullptr || world2ndc == nullptr || format == nullptr) {
             report(call, "file name, matrices and format are all required");
             return nullptr;
@@ -236,7 +221,7 @@ PtcPointCloud PtcCreatePointCloudFile(const char* filename, int nvars, const cha
 
 int PtcWriteDataPoint(PtcPointCloud handle, const float* point, const float* normal, float radius, const float* data) {
     const char* call = "PtcWriteDataPoint";
-    return guarded(call, 0, [&]() -> int {
+    return ri::guardedCall(call, 0, [&]() -> int {
         PtcCloud* cloud = liveClouds().find(handle, PtcCloud::Mode::Writing);
         if (cloud == nullptr) {
             report(call, "not a point cloud open for writing");
@@ -277,7 +262,7 @@ int PtcWriteDataPoint(PtcPointCloud handle, const float* point, const float* nor
 
 int PtcFinishPointCloudFile(PtcPointCloud handle) {
     const char* call = "PtcFinishPointCloudFile";
-    return guarded(call, 0, [&]() -> int {
+    return ri::guardedCall(call, 0, [&]() -> int {
         if (liveClouds().find(handle, PtcCloud::Mode::Writing) == nullptr) {
             report(call, "not a point cloud open for writing");
             return 0;
@@ -303,7 +288,7 @@ int PtcFinishPointCloudFile(PtcPointCloud handle) {
 }
 
 PtcPointCloud PtcOpenPointCloudFile(const char* filename, int* nvars, const char*** types, const char*** names) {
-    return guarded("PtcOpenPointCloudFile", PtcPointCloud{nullptr}, [&]() -> PtcPointCloud {
+    return ri::guardedCall("PtcOpenPointCloudFile", PtcPointCloud{nullptr}, [&]() -> PtcPointCloud {
         PtcPointCloud cloud = openForReading("PtcOpenPointCloudFile", filename);
         if (cloud == nullptr) return nullptr;
         if (nvars != nullptr) *nvars = static_cast<int>(cloud->header.variables.size());
@@ -314,14 +299,14 @@ PtcPointCloud PtcOpenPointCloudFile(const char* filename, int* nvars, const char
 }
 
 PtcPointCloud PtcSafeOpenPointCloudFile(const char* filename) {
-    return guarded("PtcSafeOpenPointCloudFile", PtcPointCloud{nullptr}, [&]() -> PtcPointCloud {
+    return ri::guardedCall("PtcSafeOpenPointCloudFile", PtcPointCloud{nullptr}, [&]() -> PtcPointCloud {
         return openForReading("PtcSafeOpenPointCloudFile", filename);
     });
 }
 
 int PtcGetPointCloudInfo(PtcPointCloud handle, const char* request, void* result) {
     const char* call = "PtcGetPointCloudInfo";
-    return guarded(call, 0, [&]() -> int {
+    return ri::guardedCall(call, 0, [&]() -> int {
         PtcCloud* cloud = liveClouds().find(handle, PtcCloud::Mode::Reading);
         if (cloud == nullptr || request == nullptr || result == nullptr) {
             report(call, "needs a point cloud open for reading, a request and a result");
@@ -358,7 +343,7 @@ int PtcGetPointCloudInfo(PtcPointCloud handle, const char* request, void* result
 
 int PtcReadDataPoint(PtcPointCloud handle, float* point, float* normal, float* radius, float* data) {
     const char* call = "PtcReadDataPoint";
-    return guarded(call, 0, [&]() -> int {
+    return ri::guardedCall(call, 0, [&]() -> int {
         PtcCloud* cloud = liveClouds().find(handle, PtcCloud::Mode::Reading);
         if (cloud == nullptr) {
             report(call, "not a point cloud open for reading");
@@ -391,7 +376,7 @@ int PtcReadDataPoint(PtcPointCloud handle, float* point, float* normal, float* r
 }
 
 void PtcClosePointCloudFile(PtcPointCloud handle) {
-    guarded("PtcClosePointCloudFile", 0, [&] {
+    ri::guardedCall("PtcClosePointCloudFile", 0, [&] {
         if (liveClouds().remove(handle) == nullptr) report("PtcClosePointCloudFile", "not a live point cloud");
         return 0;
     });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "OpenShader.h"
+#include "GuardedCall.h"
 #include "Report.h"
 #include "ShaderDeclaration.h"
 #include "ShaderSource.h"
@@ -21,23 +22,7 @@
 
 namespace {
 
-// Through the error handler the process installed, as every report of the library.
-void report(const char* call, const std::string& message) { ri::report(call, "%s", message.c_str()); }
-
-// Runs `body`, turning an exception into a report and `failed`.
-template <typename Result, typename Body>
-Result guarded(const char* call, Result failed, Body body) {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        report(call, "out of memory");
-    } catch (const std::exception& error) {
-        report(call, error.what());
-    } catch (...) {
-        report(call, "unexpected failure");
-    }
-    return failed;
-}
+void report(const char* call, const std::string& message) { ri::reportText(call, message); }
 
 std::string& searchPath() {
     static std::string path = ".";
@@ -109,7 +94,7 @@ bool readSource(const std::string& path, std::string& source) {
 namespace slo {
 
 int openShaderSource(const std::string& source, const std::string& where) {
-    return guarded("Slo_SetShader", -1, [&] {
+    return ri::guardedCall("Slo_SetShader", -1, [&] {
         openShader().reset();
         ShaderReadResult read = readShaderDeclaration(source);
         if (!read.error.empty()) {
@@ -130,7 +115,7 @@ int Slo_SetPath(const char* path) {
         report("Slo_SetPath", "the path is null");
         return -1;
     }
-    return guarded("Slo_SetPath", -1, [path] {
+    return ri::guardedCall("Slo_SetPath", -1, [path] {
         searchPath() = path;
         return 0;
     });
@@ -139,7 +124,7 @@ int Slo_SetPath(const char* path) {
 const char* Slo_GetPath(void) { return searchPath().c_str(); }
 
 int Slo_SetShader(const char* nameOrPath) {
-    return guarded("Slo_SetShader", -1, [nameOrPath] {
+    return ri::guardedCall("Slo_SetShader", -1, [nameOrPath] {
         openShader().reset();
         if (nameOrPath == nullptr || *nameOrPath == '\0') {
             report("Slo_SetShader", "no shader name given");
@@ -170,7 +155,7 @@ SloArg* Slo_GetArgByName(const char* name) {
 SloArg* Slo_GetArgById(int id) { return openShader() ? openShader()->argumentById(id) : nullptr; }
 
 SloArg* Slo_GetArrayArgElement(SloArg* arrayArg, int index) {
-    return guarded("Slo_GetArrayArgElement", static_cast<SloArg*>(nullptr),
+    return ri::guardedCall("Slo_GetArrayArgElement", static_cast<SloArg*>(nullptr),
                    [=] { return openShader() ? openShader()->element(arrayArg, index) : nullptr; });
 }
 
