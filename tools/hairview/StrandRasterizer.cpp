@@ -63,6 +63,20 @@ struct Run {
     std::uint32_t flags;     // kStartsStrand, kEndsStrand: the run holds the strand's end; kSmooth
     float depth;
     float top, bottom;  // the rows it reaches, its width and bulge included
+    float left, right;  // the columns it reaches, likewise
+};
+
+// The picture is drawn in tiles, each with every run that reaches it in depth order, so
+// that a thread works on a piece of the image that stays in its core's cache while the
+// runs pass over it: 256 x 128 pixels of three floats is 384 KB. Drawing a band of whole
+// rows at a time instead spends much of its time waiting for pixels from memory; smaller
+// tiles would draw a run again for too many of them.
+constexpr int kTileWidth = 256;
+constexpr int kTileHeight = 128;
+
+// The pixels a tile covers: rows [firstRow, endRow), columns [firstColumn, endColumn).
+struct Clip {
+    int firstRow, endRow, firstColumn, endColumn;
 };
 
 // A smooth segment is drawn in straight pieces about this many pixels long, at most
@@ -107,11 +121,13 @@ struct Drawing {
         float color[3];
     };
 
-    void segment(std::uint32_t named, int firstRow, int endRow) const {
+    void segment(std::uint32_t named, const Clip& clip) const {
         const std::uint32_t i = named & kPointBits;
         const Neighbours n = neighboursOf(points, named);
         const float reach = std::max(n.a->radius, n.b->radius) + 1.0f + ((named & kSmooth) ? bulge(n) : 0.0f);
-        if (std::max(n.a->y, n.b->y) + reach < firstRow || std::min(n.a->y, n.b->y) - reach > endRow) return;
+        if (std::max(n.a->y, n.b->y) + reach < clip.firstRow || std::min(n.a->y, n.b->y) - reach > clip.endRow ||
+            std::max(n.a->x, n.b->x) + reach < clip.firstColumn || std::min(n.a->x, n.b->x) - reach > clip.endColumn)
+            return;
         const float* ca = &strands.color[3 * std::size_t(i)];
         const float* cb = ca + 3;
         const float sa = shade(*n.a), sb = shade(*n.b);
@@ -130,7 +146,7 @@ struct Drawing {
         const float length = std::hypot(b.x - a.x, b.y - a.y);
         const int pieces = (named & kSmooth) ? std::clamp(static_cast<int>(length / kPieceLength), 1, kMostPieces) : 1;
         if (pieces == 1) {
-            piece(a, b, startsStrand, endsStrand, firstRow, endRow);
+            piece(a, b, startsStrand, endsStrand, clip);
             return;
         }
         End from = a;
@@ -147,7 +163,7 @@ struct Drawing {
             to.radius = a.radius + t * (b.radius - a.radius);
             to.opacity = a.opacity + t * (b.opacity - a.opacity);
             for (int c = 0; c < 3; ++c) to.color[c] = a.color[c] + t * (b.color[c] - a.color[c]);
-            piece(from, to, startsStrand && k == 1, endsStrand && k == pieces, firstRow, endRow);
+            piece(from, to, startsStrand && k == 1, endsStrand && k == pieces, clip);
             from = to;
         }
     }
@@ -156,7 +172,7 @@ struct Drawing {
     // radius, with round ends where the strand ends. Pieces of one strand meet square
     // and do not overlap: two layers of a translucent strand would show as beads at
     // every point.
-    void piece(const End& a, const End& b, bool startCap, bool endCap, int firstRow, int endRow) const {
+    void piece(const End& a, const End& b, bool startCap, bool endCap, const Clip& clip) const {
         const float dx = b.x - a.x, dy = b.y - a.y;
         const float length2 = dx * dx + dy * dy;
         if (length2 == 0 && !startCap && !endCap) return;
@@ -165,14 +181,25 @@ struct Drawing {
         // that a thin slanted piece costs what it covers and not its bounding box.
         const float outer = std::max(a.radius, b.radius) + 0.5f;
         const float outer2 = outer * outer;
-        const int top = std::max(firstRow, static_cast<int>(std::floor(std::min(a.y, b.y) - outer)));
-        const int bottom = std::min(endRow - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + outer)));
+        const int top = std::max(clip.firstRow, static_cast<int>(std::floor(std::min(a.y, b.y) - outer)));
+        const int bottom = std::min(clip.endRow - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + outer)));
         const float inverse = length2 > 0 ? 1.0f / length2 : 0.0f;
         const float length = std::sqrt(length2);
         const bool slanted = std::fabs(dy) > 1e-6f * length;  // not along a row
         const bool across = std::fabs(dx) > 1e-6f * length;   // not along a column
+        // What does not change along a row or a column is worked out once for the piece:
+        // most pieces cover only a few pixels on each of a few rows, so the work per row
+        // costs as much as the work per pixel.
+        const float xPerRow = slanted ? dx / dy : 0.0f;  // the line's centre
+        const float halfBody = slanted ? outer * length / std::fabs(dy) : 0.0f;
+        const float cutPerRow = across ? dy / dx : 0.0f;     // the square cut through a
+        const float cutSpan = across ? length2 / dx : 0.0f;  // from a's cut to b's
+        const float uPerColumn = dx * inverse, uPerRow = dy * inverse;
+        const float radiusStep = b.radius - a.radius, opacityStep = b.opacity - a.opacity;
+        const float colorStep[3] = {b.color[0] - a.color[0], b.color[1] - a.color[1], b.color[2] - a.color[2]};
         for (int row = top; row <= bottom; ++row) {
             const float cy = row + 0.5f;
+            const float ry = cy - a.y;
             float from = std::numeric_limits<float>::max(), to = std::numeric_limits<float>::lowest();
             auto disc = [&](float x, float y) {
                 const float h = outer2 - (cy - y) * (cy - y);
@@ -183,43 +210,45 @@ struct Drawing {
             };
             if (endCap) disc(b.x, b.y);
             if (startCap) disc(a.x, a.y);
+            const float uOfRow = ry * uPerRow;
             if (length2 > 0) {
                 // The band around the line, cut by the lines square to it through its ends.
                 float bodyFrom = std::numeric_limits<float>::lowest(), bodyTo = std::numeric_limits<float>::max();
                 if (slanted) {
-                    const float center = a.x + (cy - a.y) * dx / dy, half = outer * length / std::fabs(dy);
-                    bodyFrom = center - half, bodyTo = center + half;
-                } else if (std::fabs(cy - a.y) >= outer) {
+                    const float center = a.x + ry * xPerRow;
+                    bodyFrom = center - halfBody, bodyTo = center + halfBody;
+                } else if (std::fabs(ry) >= outer) {
                     bodyFrom = bodyTo = std::numeric_limits<float>::quiet_NaN();
                 }
                 if (across) {
-                    const float start = a.x - (cy - a.y) * dy / dx, end = start + length2 / dx;
+                    const float start = a.x - ry * cutPerRow, end = start + cutSpan;
                     bodyFrom = std::max(bodyFrom, std::min(start, end)),
                     bodyTo = std::min(bodyTo, std::max(start, end));
-                } else {
-                    const float u = (cy - a.y) * dy * inverse;
-                    if (u < 0 || u > 1) bodyFrom = bodyTo = std::numeric_limits<float>::quiet_NaN();
+                } else if (uOfRow < 0 || uOfRow > 1) {
+                    bodyFrom = bodyTo = std::numeric_limits<float>::quiet_NaN();
                 }
                 if (bodyFrom <= bodyTo) from = std::min(from, bodyFrom), to = std::max(to, bodyTo);
             }
             if (!(from <= to)) continue;
-            const int left = std::max(0, static_cast<int>(std::ceil(from - 0.5f)));
-            const int right = std::min(image.width - 1, static_cast<int>(std::floor(to - 0.5f)));
-            for (int column = left; column <= right; ++column) {
+            // Clamped to the tile before they become whole numbers: a nearly level line
+            // spans far more than an int holds.
+            const int left = static_cast<int>(std::ceil(std::max(from, float(clip.firstColumn)) - 0.5f));
+            const int right = static_cast<int>(std::floor(std::min(to, float(clip.endColumn)) - 0.5f));
+            float* pixel = image.pixel(0, row) + 3 * std::ptrdiff_t(left);
+            for (int column = left; column <= right; ++column, pixel += 3) {
                 const float cx = column + 0.5f;
-                float u = ((cx - a.x) * dx + (cy - a.y) * dy) * inverse;
+                float u = (cx - a.x) * uPerColumn + uOfRow;
                 // Half open, so that a pixel on the line square to a joint is drawn once.
                 if ((u < 0 && !startCap) || (u >= 1 && !endCap)) continue;
                 u = std::clamp(u, 0.0f, 1.0f);
-                const float ex = cx - (a.x + u * dx), ey = cy - (a.y + u * dy);
+                const float ex = cx - (a.x + u * dx), ey = ry - u * dy;
                 const float distance2 = ex * ex + ey * ey;
-                const float reach = a.radius + u * (b.radius - a.radius) + 0.5f;
+                const float reach = a.radius + u * radiusStep + 0.5f;
                 if (distance2 >= reach * reach) continue;
                 const float coverage = reach - std::sqrt(distance2);
-                const float alpha = std::min(coverage, 1.0f) * (a.opacity + u * (b.opacity - a.opacity));
-                float* pixel = image.pixel(column, row);
+                const float alpha = std::min(coverage, 1.0f) * (a.opacity + u * opacityStep);
                 for (int c = 0; c < 3; ++c) {
-                    const float value = a.color[c] + u * (b.color[c] - a.color[c]);
+                    const float value = a.color[c] + u * colorStep[c];
                     pixel[c] += alpha * (value - pixel[c]);
                 }
             }
@@ -278,9 +307,10 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
                 ++i;
                 continue;
             }
-            Run run{static_cast<std::uint32_t>(i), 0, smooth, 0, 0, 0};
+            Run run{static_cast<std::uint32_t>(i), 0, smooth, 0, 0, 0, 0, 0};
             float reach = 0;
-            run.top = std::numeric_limits<float>::max(), run.bottom = std::numeric_limits<float>::lowest();
+            run.top = run.left = std::numeric_limits<float>::max();
+            run.bottom = run.right = std::numeric_limits<float>::lowest();
             for (; i + 1 < end && run.segments < kRunSegments && visible[i] && visible[i + 1]; ++i, ++run.segments) {
                 const std::uint32_t named = static_cast<std::uint32_t>(i) | smooth | (i == first ? kStartsStrand : 0) |
                                             (i + 2 == end ? kEndsStrand : 0);
@@ -288,11 +318,13 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
                 reach = std::max(reach, std::max(n.a->radius, n.b->radius) + 1.0f + (smooth ? bulge(n) : 0.0f));
                 run.top = std::min(run.top, std::min(n.a->y, n.b->y));
                 run.bottom = std::max(run.bottom, std::max(n.a->y, n.b->y));
+                run.left = std::min(run.left, std::min(n.a->x, n.b->x));
+                run.right = std::max(run.right, std::max(n.a->x, n.b->x));
                 run.depth += n.a->depth + n.b->depth;
             }
             run.flags |= (run.first == first ? kStartsStrand : 0) | (i + 1 == end ? kEndsStrand : 0);
             run.depth /= 2.0f * run.segments;
-            run.top -= reach, run.bottom += reach;
+            run.top -= reach, run.bottom += reach, run.left -= reach, run.right += reach;
             runs.push_back(run);
         }
     }
@@ -302,45 +334,55 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     for (std::size_t r = 0; r < runs.size(); ++r) order[r] = std::uint64_t(farFirstKey(runs[r].depth)) << 32 | r;
     std::sort(order.begin(), order.end());
 
-    // The picture in bands of rows; each band draws, in order, the runs that reach it, so
-    // every pixel sees its segments in the same order on any thread. Bands much thinner
-    // than a run is tall would read each run again for many bands.
-    const int bandHeight = std::max(64, image.height / int(threads * 4));
-    const int bands = (image.height + bandHeight - 1) / bandHeight;
-    auto bandsOf = [&](const Run& run, int& firstBand, int& lastBand) {
-        if (run.bottom < 0 || run.top >= image.height) return false;
-        firstBand = std::max(0, static_cast<int>(run.top) / bandHeight);
-        lastBand = std::min(bands - 1, static_cast<int>(run.bottom) / bandHeight);
+    // Each tile draws, in order, the runs that reach it, so every pixel sees its segments
+    // in the same order on any number of threads.
+    const int across = (image.width + kTileWidth - 1) / kTileWidth;
+    const int down = (image.height + kTileHeight - 1) / kTileHeight;
+    const std::size_t tiles = std::size_t(across) * down;
+    struct TileSpan {
+        int firstColumn, lastColumn, firstRow, lastRow;
+    };
+    auto tilesOf = [&](const Run& run, TileSpan& span) {
+        if (!(run.bottom >= 0 && run.top < image.height && run.right >= 0 && run.left < image.width)) return false;
+        span.firstRow = static_cast<int>(std::max(run.top, 0.0f)) / kTileHeight;
+        span.lastRow = static_cast<int>(std::min(run.bottom, float(image.height - 1))) / kTileHeight;
+        span.firstColumn = static_cast<int>(std::max(run.left, 0.0f)) / kTileWidth;
+        span.lastColumn = static_cast<int>(std::min(run.right, float(image.width - 1))) / kTileWidth;
         return true;
     };
-    std::vector<std::size_t> bandStart(bands + 1, 0);
+    std::vector<std::size_t> tileStart(tiles + 1, 0);
     for (std::uint64_t key : order) {
-        int first, last;
-        if (bandsOf(runs[std::uint32_t(key)], first, last))
-            for (int band = first; band <= last; ++band) ++bandStart[band + 1];
+        TileSpan span;
+        if (tilesOf(runs[std::uint32_t(key)], span))
+            for (int row = span.firstRow; row <= span.lastRow; ++row)
+                for (int column = span.firstColumn; column <= span.lastColumn; ++column)
+                    ++tileStart[std::size_t(row) * across + column + 1];
     }
-    for (int band = 0; band < bands; ++band) bandStart[band + 1] += bandStart[band];
-    std::vector<std::uint32_t> inBands(bandStart[bands]);
+    for (std::size_t tile = 0; tile < tiles; ++tile) tileStart[tile + 1] += tileStart[tile];
+    std::vector<std::uint32_t> inTiles(tileStart[tiles]);
     {
-        std::vector<std::size_t> fill(bandStart.begin(), bandStart.end() - 1);
+        std::vector<std::size_t> fill(tileStart.begin(), tileStart.end() - 1);
         for (std::uint64_t key : order) {
-            int first, last;
-            if (bandsOf(runs[std::uint32_t(key)], first, last))
-                for (int band = first; band <= last; ++band) inBands[fill[band]++] = std::uint32_t(key);
+            TileSpan span;
+            if (tilesOf(runs[std::uint32_t(key)], span))
+                for (int row = span.firstRow; row <= span.lastRow; ++row)
+                    for (int column = span.firstColumn; column <= span.lastColumn; ++column)
+                        inTiles[fill[std::size_t(row) * across + column]++] = std::uint32_t(key);
         }
     }
     order = std::vector<std::uint64_t>();
 
     const Drawing drawing{strands, points, image, nearest, std::max(farthest - nearest, 1e-20f)};
-    forEachTask(threads, std::size_t(bands), [&](std::size_t band) {
-        const int firstRow = int(band) * bandHeight;
-        const int endRow = std::min(image.height, firstRow + bandHeight);
-        for (std::size_t k = bandStart[band]; k < bandStart[band + 1]; ++k) {
-            const Run& run = runs[inBands[k]];
+    forEachTask(threads, tiles, [&](std::size_t tile) {
+        const int row = int(tile / across), column = int(tile % across);
+        const Clip clip{row * kTileHeight, std::min(image.height, (row + 1) * kTileHeight), column * kTileWidth,
+                        std::min(image.width, (column + 1) * kTileWidth)};
+        for (std::size_t k = tileStart[tile]; k < tileStart[tile + 1]; ++k) {
+            const Run& run = runs[inTiles[k]];
             for (std::uint32_t j = 0; j < run.segments; ++j) {
                 const std::uint32_t starts = j == 0 ? run.flags & kStartsStrand : 0;
                 const std::uint32_t ends = j + 1 == run.segments ? run.flags & kEndsStrand : 0;
-                drawing.segment((run.first + j) | (run.flags & kSmooth) | starts | ends, firstRow, endRow);
+                drawing.segment((run.first + j) | (run.flags & kSmooth) | starts | ends, clip);
             }
         }
     });
