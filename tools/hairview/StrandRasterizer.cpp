@@ -98,53 +98,39 @@ Neighbours neighboursOf(const std::vector<Projected>& points, std::uint32_t name
     return {named & kStartsStrand ? a : a - 1, a, b, named & kEndsStrand ? b : b + 1};
 }
 
-// How far a smooth segment may bulge out of the box of its two ends, with room to spare.
-float bulge(const Neighbours& n) {
-    if (n.before == n.a && n.after == n.b) return 0;
-    return 0.25f * (std::fabs(n.b->x - n.before->x) + std::fabs(n.b->y - n.before->y) + std::fabs(n.after->x - n.a->x) +
-                    std::fabs(n.after->y - n.a->y));
+// How far a smooth segment may bulge out of the box of its two ends, with room to spare;
+// a strand of one segment is a straight line.
+template <typename Point>
+float bulge(const Point& before, const Point& a, const Point& b, const Point& after, bool wholeStrand) {
+    if (wholeStrand) return 0;
+    return 0.25f * (std::fabs(b.x - before.x) + std::fabs(b.y - before.y) + std::fabs(after.x - a.x) +
+                    std::fabs(after.y - a.y));
 }
 
+float bulge(const Neighbours& n) { return bulge(*n.before, *n.a, *n.b, *n.after, n.before == n.a && n.after == n.b); }
+
+// A point as drawn: where it lies in the picture, its radius in pixels, its opacity and
+// its colour lit and shaded.
+struct DrawnPoint {
+    float x, y, radius, opacity;
+    float color[3];
+};
+
 struct Drawing {
-    const StrandSet& strands;
-    const std::vector<Projected>& points;
     Image& image;
-    float nearest, depthRange;
 
-    float shade(const Projected& p) const {
-        return p.light * (1.0f - (1.0f - kDeepestShade) * (p.depth - nearest) / depthRange);
-    }
+    using End = DrawnPoint;
 
-    // The state at one end of a straight piece.
-    struct End {
-        float x, y, radius, opacity;
-        float color[3];
-    };
-
-    void segment(std::uint32_t named, const Clip& clip) const {
-        const std::uint32_t i = named & kPointBits;
-        const Neighbours n = neighboursOf(points, named);
-        const float reach = std::max(n.a->radius, n.b->radius) + 1.0f + ((named & kSmooth) ? bulge(n) : 0.0f);
-        if (std::max(n.a->y, n.b->y) + reach < clip.firstRow || std::min(n.a->y, n.b->y) - reach > clip.endRow ||
-            std::max(n.a->x, n.b->x) + reach < clip.firstColumn || std::min(n.a->x, n.b->x) - reach > clip.endColumn)
+    // The segment from before[1] to before[2], its curve bent by before[0] and before[3].
+    void segment(const DrawnPoint* before, bool startsStrand, bool endsStrand, bool smooth, const Clip& clip) const {
+        const DrawnPoint &a = before[1], &b = before[2], &after = before[3];
+        const float reach = std::max(a.radius, b.radius) + 1.0f +
+                            (smooth ? bulge(*before, a, b, after, startsStrand && endsStrand) : 0.0f);
+        if (std::max(a.y, b.y) + reach < clip.firstRow || std::min(a.y, b.y) - reach > clip.endRow ||
+            std::max(a.x, b.x) + reach < clip.firstColumn || std::min(a.x, b.x) - reach > clip.endColumn)
             return;
-        const float* ca = &strands.color[3 * std::size_t(i)];
-        const float* cb = ca + 3;
-        const float sa = shade(*n.a), sb = shade(*n.b);
-        const End a{n.a->x,
-                    n.a->y,
-                    n.a->radius,
-                    std::clamp(strands.opacity[i], 0.0f, 1.0f),
-                    {ca[0] * sa, ca[1] * sa, ca[2] * sa}};
-        const End b{n.b->x,
-                    n.b->y,
-                    n.b->radius,
-                    std::clamp(strands.opacity[i + 1], 0.0f, 1.0f),
-                    {cb[0] * sb, cb[1] * sb, cb[2] * sb}};
-        const bool startsStrand = (named & kStartsStrand) != 0;
-        const bool endsStrand = (named & kEndsStrand) != 0;
-        const float length = std::hypot(b.x - a.x, b.y - a.y);
-        const int pieces = (named & kSmooth) ? std::clamp(static_cast<int>(length / kPieceLength), 1, kMostPieces) : 1;
+        const float length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+        const int pieces = smooth ? std::clamp(static_cast<int>(length / kPieceLength), 1, kMostPieces) : 1;
         if (pieces == 1) {
             piece(a, b, startsStrand, endsStrand, clip);
             return;
@@ -158,8 +144,8 @@ struct Drawing {
                 return 0.5f * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t +
                                (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
             };
-            to.x = k == pieces ? b.x : along(n.before->x, n.a->x, n.b->x, n.after->x);
-            to.y = k == pieces ? b.y : along(n.before->y, n.a->y, n.b->y, n.after->y);
+            to.x = k == pieces ? b.x : along(before->x, a.x, b.x, after.x);
+            to.y = k == pieces ? b.y : along(before->y, a.y, b.y, after.y);
             to.radius = a.radius + t * (b.radius - a.radius);
             to.opacity = a.opacity + t * (b.opacity - a.opacity);
             for (int c = 0; c < 3; ++c) to.color[c] = a.color[c] + t * (b.color[c] - a.color[c]);
@@ -334,6 +320,49 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     for (std::size_t r = 0; r < runs.size(); ++r) order[r] = std::uint64_t(farFirstKey(runs[r].depth)) << 32 | r;
     std::sort(order.begin(), order.end());
 
+    // The runs copied out far to near, each with its points lit and shaded and the
+    // neighbours its curve needs, an end of the strand doubled for a missing one. A tile
+    // then reads them in one sweep from the far end to the near: reading the groom's
+    // points in the order of depth instead waits on memory for most of a run's drawing.
+    // The runs' own points hold the start of their copy from here on.
+    const float depthRange = std::max(farthest - nearest, 1e-20f);
+    std::vector<Run> sorted(runs.size());
+    std::vector<std::size_t> copyStart(runs.size() + 1, 0);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        sorted[k] = runs[std::uint32_t(order[k])];
+        copyStart[k + 1] = copyStart[k] + sorted[k].segments + 3;
+    }
+    runs = std::vector<Run>();
+    order = std::vector<std::uint64_t>();
+    std::vector<DrawnPoint> drawn(copyStart.back());
+    const std::size_t runSlice = 4096;
+    forEachTask(threads, (sorted.size() + runSlice - 1) / runSlice, [&](std::size_t slice) {
+        const std::size_t endRun = std::min(sorted.size(), (slice + 1) * runSlice);
+        for (std::size_t k = slice * runSlice; k < endRun; ++k) {
+            Run& run = sorted[k];
+            const std::uint32_t first = run.first;
+            const std::uint32_t last = first + run.segments;
+            DrawnPoint* to = &drawn[copyStart[k]];
+            const std::uint32_t from = run.flags & kStartsStrand ? first : first - 1;
+            const std::uint32_t end = run.flags & kEndsStrand ? last : last + 1;
+            for (std::uint32_t i = from; i <= end; ++i, ++to) {
+                const Projected& p = points[i];
+                const float shade = p.light * (1.0f - (1.0f - kDeepestShade) * (p.depth - nearest) / depthRange);
+                const float* color = &strands.color[3 * std::size_t(i)];
+                *to = {p.x,
+                       p.y,
+                       p.radius,
+                       std::clamp(strands.opacity[i], 0.0f, 1.0f),
+                       {color[0] * shade, color[1] * shade, color[2] * shade}};
+                // The doubled end stands in for the neighbour a strand's end lacks.
+                if ((i == first && from == first) || (i == last && end == last)) to[1] = to[0], ++to;
+            }
+            run.first = static_cast<std::uint32_t>(copyStart[k]);
+        }
+    });
+    points = std::vector<Projected>();
+    runs = std::move(sorted);
+
     // Each tile draws, in order, the runs that reach it, so every pixel sees its segments
     // in the same order on any number of threads.
     const int across = (image.width + kTileWidth - 1) / kTileWidth;
@@ -351,9 +380,9 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
         return true;
     };
     std::vector<std::size_t> tileStart(tiles + 1, 0);
-    for (std::uint64_t key : order) {
+    for (const Run& run : runs) {
         TileSpan span;
-        if (tilesOf(runs[std::uint32_t(key)], span))
+        if (tilesOf(run, span))
             for (int row = span.firstRow; row <= span.lastRow; ++row)
                 for (int column = span.firstColumn; column <= span.lastColumn; ++column)
                     ++tileStart[std::size_t(row) * across + column + 1];
@@ -362,28 +391,26 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     std::vector<std::uint32_t> inTiles(tileStart[tiles]);
     {
         std::vector<std::size_t> fill(tileStart.begin(), tileStart.end() - 1);
-        for (std::uint64_t key : order) {
+        for (std::size_t r = 0; r < runs.size(); ++r) {
             TileSpan span;
-            if (tilesOf(runs[std::uint32_t(key)], span))
+            if (tilesOf(runs[r], span))
                 for (int row = span.firstRow; row <= span.lastRow; ++row)
                     for (int column = span.firstColumn; column <= span.lastColumn; ++column)
-                        inTiles[fill[std::size_t(row) * across + column]++] = std::uint32_t(key);
+                        inTiles[fill[std::size_t(row) * across + column]++] = std::uint32_t(r);
         }
     }
-    order = std::vector<std::uint64_t>();
 
-    const Drawing drawing{strands, points, image, nearest, std::max(farthest - nearest, 1e-20f)};
+    const Drawing drawing{image};
     forEachTask(threads, tiles, [&](std::size_t tile) {
         const int row = int(tile / across), column = int(tile % across);
         const Clip clip{row * kTileHeight, std::min(image.height, (row + 1) * kTileHeight), column * kTileWidth,
                         std::min(image.width, (column + 1) * kTileWidth)};
         for (std::size_t k = tileStart[tile]; k < tileStart[tile + 1]; ++k) {
             const Run& run = runs[inTiles[k]];
-            for (std::uint32_t j = 0; j < run.segments; ++j) {
-                const std::uint32_t starts = j == 0 ? run.flags & kStartsStrand : 0;
-                const std::uint32_t ends = j + 1 == run.segments ? run.flags & kEndsStrand : 0;
-                drawing.segment((run.first + j) | (run.flags & kSmooth) | starts | ends, clip);
-            }
+            const DrawnPoint* before = &drawn[run.first];
+            for (std::uint32_t j = 0; j < run.segments; ++j)
+                drawing.segment(before + j, j == 0 && (run.flags & kStartsStrand),
+                                j + 1 == run.segments && (run.flags & kEndsStrand), (run.flags & kSmooth) != 0, clip);
         }
     });
 }
