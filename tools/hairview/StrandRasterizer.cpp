@@ -400,8 +400,17 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
         }
     }
 
+    // The busiest tiles first, so that the threads do not end waiting on one that was
+    // started last: a groom leaves most of the picture's edge empty.
+    std::vector<std::uint32_t> busiestFirst(tiles);
+    for (std::size_t tile = 0; tile < tiles; ++tile) busiestFirst[tile] = std::uint32_t(tile);
+    std::stable_sort(busiestFirst.begin(), busiestFirst.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return tileStart[a + 1] - tileStart[a] > tileStart[b + 1] - tileStart[b];
+    });
+
     const Drawing drawing{image};
-    forEachTask(threads, tiles, [&](std::size_t tile) {
+    forEachTask(threads, tiles, [&](std::size_t next) {
+        const std::size_t tile = busiestFirst[next];
         const int row = int(tile / across), column = int(tile % across);
         const Clip clip{row * kTileHeight, std::min(image.height, (row + 1) * kTileHeight), column * kTileWidth,
                         std::min(image.width, (column + 1) * kTileWidth)};
