@@ -19,8 +19,18 @@ constexpr float kAmbient = 0.45f;
 
 struct Projected {
     float x, y, depth, radius;  // radius in pixels, at least half a pixel
-    float light;                // the share of the strand's colour its lighting gives
 };
+
+// Point i where the view puts it; false when it cannot be drawn.
+bool project(const StrandSet& strands, const ViewCamera& camera, std::uint64_t i, Projected& p) {
+    float scale = 0;
+    bool visible = camera.project(&strands.points[3 * i], p.x, p.y, p.depth, scale);
+    const float width = strands.width[i] * scale;
+    // A width that is not a number draws as the thinnest line.
+    p.radius = std::isfinite(width) ? std::clamp(width * 0.5f, 0.5f, 4096.0f) : 0.5f;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e7f || std::fabs(p.y) > 1e7f) visible = false;
+    return visible;
+}
 
 // The diffuse term of a hair lit from above, left and in front of the view: the sine of
 // the angle between the strand and the light, which is 1 square to it.
@@ -257,23 +267,9 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     const std::size_t strandCount = strands.strandCount();
     const std::size_t sliceSize = 4096;
     forEachTask(threads, (strandCount + sliceSize - 1) / sliceSize, [&](std::size_t slice) {
-        const std::size_t endStrand = std::min(strandCount, (slice + 1) * sliceSize);
-        for (std::size_t s = slice * sliceSize; s < endStrand; ++s) {
-            const std::uint64_t first = strands.firstPoint[s], end = strands.firstPoint[s + 1];
-            for (std::uint64_t i = first; i < end; ++i) {
-                Projected& p = points[i];
-                float scale = 0;
-                visible[i] = camera.project(&strands.points[3 * i], p.x, p.y, p.depth, scale);
-                const float width = strands.width[i] * scale;
-                // A width that is not a number draws as the thinnest line.
-                p.radius = std::isfinite(width) ? std::clamp(width * 0.5f, 0.5f, 4096.0f) : 0.5f;
-                if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e7f || std::fabs(p.y) > 1e7f)
-                    visible[i] = false;
-                const float* from = &strands.points[3 * (i > first ? i - 1 : i)];
-                const float* to = &strands.points[3 * (i + 1 < end ? i + 1 : i)];
-                p.light = hairLight(to[0] - from[0], to[1] - from[1], to[2] - from[2], camera);
-            }
-        }
+        const std::uint64_t first = strands.firstPoint[slice * sliceSize];
+        const std::uint64_t end = strands.firstPoint[std::min(strandCount, (slice + 1) * sliceSize)];
+        for (std::uint64_t i = first; i < end; ++i) visible[i] = project(strands, camera, i, points[i]);
     });
 
     float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
@@ -334,6 +330,7 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     }
     runs = std::vector<Run>();
     order = std::vector<std::uint64_t>();
+    points = std::vector<Projected>();
     std::vector<DrawnPoint> drawn(copyStart.back());
     const std::size_t runSlice = 4096;
     forEachTask(threads, (sorted.size() + runSlice - 1) / runSlice, [&](std::size_t slice) {
@@ -346,8 +343,20 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
             const std::uint32_t from = run.flags & kStartsStrand ? first : first - 1;
             const std::uint32_t end = run.flags & kEndsStrand ? last : last + 1;
             for (std::uint32_t i = from; i <= end; ++i, ++to) {
-                const Projected& p = points[i];
-                const float shade = p.light * (1.0f - (1.0f - kDeepestShade) * (p.depth - nearest) / depthRange);
+                // Projected again rather than kept from above: the copy would otherwise
+                // share the peak of memory with the projections of the whole groom.
+                Projected p;
+                project(strands, camera, i, p);
+                // Lit as a hair is: brightest where the strand lies square to the light,
+                // so that the flow of the strands shows. The neighbours outside the run
+                // give only the bend of its curve, and their colour is not drawn.
+                float light = 1.0f;
+                if (i >= first && i <= last) {
+                    const float* before = &strands.points[3 * std::size_t(i > from ? i - 1 : i)];
+                    const float* after = &strands.points[3 * std::size_t(i < end ? i + 1 : i)];
+                    light = hairLight(after[0] - before[0], after[1] - before[1], after[2] - before[2], camera);
+                }
+                const float shade = light * (1.0f - (1.0f - kDeepestShade) * (p.depth - nearest) / depthRange);
                 const float* color = &strands.color[3 * std::size_t(i)];
                 *to = {p.x,
                        p.y,
@@ -360,7 +369,6 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
             run.first = static_cast<std::uint32_t>(copyStart[k]);
         }
     });
-    points = std::vector<Projected>();
     runs = std::move(sorted);
 
     // Each tile draws, in order, the runs that reach it, so every pixel sees its segments
