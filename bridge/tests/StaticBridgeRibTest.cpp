@@ -211,8 +211,11 @@ TEST_F(StaticBridgeRib, ExpandedProceduralsLeaveTheirGeometryAndNoProceduralRequ
     EXPECT_EQ(writeThroughBridge(expanded, "ascii", "none", withProcedurals), "");
     EXPECT_EQ(sphere.subdivided, 1);
     EXPECT_EQ(sphere.freed, 1);
+    // The built-in procedural's archive stands in an attribute scope of its own, so that
+    // what it sets ends with it, as a renderer saves and restores the state around it.
     EXPECT_EQ(readFile(expanded),
-              "##RenderMan RIB\nversion 3.04\nWorldBegin\nSphere 0.5 -0.5 0.5 180\nPoints \"P\" [1 2 3]\nWorldEnd\n");
+              "##RenderMan RIB\nversion 3.04\nWorldBegin\nSphere 0.5 -0.5 0.5 180\nAttributeBegin\n"
+              "Points \"P\" [1 2 3]\nAttributeEnd\nWorldEnd\n");
 
     // Left to the client, the built-in procedural stays a request for the renderer.
     prman->expandProcedurals = false;
