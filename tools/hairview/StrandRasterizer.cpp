@@ -51,7 +51,6 @@ float hairLight(float tx, float ty, float tz, const ViewCamera& camera) {
 constexpr std::uint32_t kStartsStrand = 0x80000000u;
 constexpr std::uint32_t kEndsStrand = 0x40000000u;
 constexpr std::uint32_t kSmooth = 0x20000000u;
-constexpr std::uint32_t kPointBits = kSmooth - 1;
 
 // Far runs are drawn first: the sort key puts larger depths before smaller ones.
 std::uint32_t farFirstKey(float depth) {
@@ -101,11 +100,10 @@ struct Neighbours {
     const Projected *before, *a, *b, *after;
 };
 
-Neighbours neighboursOf(const std::vector<Projected>& points, std::uint32_t named) {
-    const std::uint32_t i = named & kPointBits;
-    const Projected* a = &points[i];
-    const Projected* b = &points[i + 1];
-    return {named & kStartsStrand ? a : a - 1, a, b, named & kEndsStrand ? b : b + 1};
+// The neighbours of the segment from a to the point after it.
+Neighbours neighboursOf(const Projected* a, bool startsStrand, bool endsStrand) {
+    const Projected* b = a + 1;
+    return {startsStrand ? a : a - 1, a, b, endsStrand ? b : b + 1};
 }
 
 // How far a smooth segment may bulge out of the box of its two ends, with room to spare;
@@ -259,58 +257,75 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     const std::size_t count = strands.pointCount();
     if (count == 0 || count >= kMaxDrawnPoints || image.width <= 0 || image.height <= 0) return;
 
-    // Every point projected once, strand by strand in slices on all threads, and lit as
-    // a hair is: brightest where the strand lies square to the light, so that the flow
-    // of the strands shows.
-    std::vector<Projected> points(count);
-    std::vector<char> visible(count);
-    const std::size_t strandCount = strands.strandCount();
-    const std::size_t sliceSize = 4096;
-    forEachTask(threads, (strandCount + sliceSize - 1) / sliceSize, [&](std::size_t slice) {
-        const std::uint64_t first = strands.firstPoint[slice * sliceSize];
-        const std::uint64_t end = strands.firstPoint[std::min(strandCount, (slice + 1) * sliceSize)];
-        for (std::uint64_t i = first; i < end; ++i) visible[i] = project(strands, camera, i, points[i]);
-    });
-
-    float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
-    for (std::size_t i = 0; i < count; ++i)
-        if (visible[i]) nearest = std::min(nearest, points[i].depth), farthest = std::max(farthest, points[i].depth);
-    if (!(nearest <= farthest)) return;
-
     // Strands cut into runs of a few segments, drawn far to near by their middle depth.
     // A run is read from memory in one sweep; sorting single segments instead would read
     // the groom in random order, and waiting on memory would take most of the time.
-    std::vector<Run> runs;
-    for (std::size_t s = 0; s < strands.strandCount(); ++s) {
-        const std::uint64_t first = strands.firstPoint[s], end = strands.firstPoint[s + 1];
-        const std::uint32_t smooth = strands.smooth[s] ? kSmooth : 0;
-        for (std::uint64_t i = first; i + 1 < end;) {
-            if (!visible[i] || !visible[i + 1]) {
-                ++i;
-                continue;
-            }
-            Run run{static_cast<std::uint32_t>(i), 0, smooth, 0, 0, 0, 0, 0};
-            float reach = 0;
-            run.top = run.left = std::numeric_limits<float>::max();
-            run.bottom = run.right = std::numeric_limits<float>::lowest();
-            for (; i + 1 < end && run.segments < kRunSegments && visible[i] && visible[i + 1]; ++i, ++run.segments) {
-                const std::uint32_t named = static_cast<std::uint32_t>(i) | smooth | (i == first ? kStartsStrand : 0) |
-                                            (i + 2 == end ? kEndsStrand : 0);
-                const Neighbours n = neighboursOf(points, named);
-                reach = std::max(reach, std::max(n.a->radius, n.b->radius) + 1.0f + (smooth ? bulge(n) : 0.0f));
-                run.top = std::min(run.top, std::min(n.a->y, n.b->y));
-                run.bottom = std::max(run.bottom, std::max(n.a->y, n.b->y));
-                run.left = std::min(run.left, std::min(n.a->x, n.b->x));
-                run.right = std::max(run.right, std::max(n.a->x, n.b->x));
-                run.depth += n.a->depth + n.b->depth;
-            }
-            run.flags |= (run.first == first ? kStartsStrand : 0) | (i + 1 == end ? kEndsStrand : 0);
-            run.depth /= 2.0f * run.segments;
-            run.top -= reach, run.bottom += reach, run.left -= reach, run.right += reach;
-            runs.push_back(run);
+    // Strands are projected and cut into runs in slices on all threads, each slice's
+    // projections kept only while its runs are found.
+    struct Slice {
+        std::vector<Run> runs;
+        float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
+    };
+    const std::size_t strandCount = strands.strandCount();
+    const std::size_t sliceSize = 4096;
+    std::vector<Slice> slices((strandCount + sliceSize - 1) / sliceSize);
+    forEachTask(threads, slices.size(), [&](std::size_t index) {
+        Slice& slice = slices[index];
+        const std::size_t firstStrand = index * sliceSize;
+        const std::size_t endStrand = std::min(strandCount, firstStrand + sliceSize);
+        const std::uint64_t base = strands.firstPoint[firstStrand];
+        const std::uint64_t size = strands.firstPoint[endStrand] - base;
+        std::vector<Projected> points(size);
+        std::vector<char> visible(size);
+        for (std::uint64_t k = 0; k < size; ++k) {
+            visible[k] = project(strands, camera, base + k, points[k]);
+            if (visible[k])
+                slice.nearest = std::min(slice.nearest, points[k].depth),
+                slice.farthest = std::max(slice.farthest, points[k].depth);
         }
+        for (std::size_t s = firstStrand; s < endStrand; ++s) {
+            // Points counted from the slice's first.
+            const std::uint64_t first = strands.firstPoint[s] - base, end = strands.firstPoint[s + 1] - base;
+            const std::uint32_t smooth = strands.smooth[s] ? kSmooth : 0;
+            for (std::uint64_t i = first; i + 1 < end;) {
+                if (!visible[i] || !visible[i + 1]) {
+                    ++i;
+                    continue;
+                }
+                Run run{static_cast<std::uint32_t>(base + i), 0, smooth, 0, 0, 0, 0, 0};
+                float reach = 0;
+                run.top = run.left = std::numeric_limits<float>::max();
+                run.bottom = run.right = std::numeric_limits<float>::lowest();
+                for (; i + 1 < end && run.segments < kRunSegments && visible[i] && visible[i + 1];
+                     ++i, ++run.segments) {
+                    const Neighbours n = neighboursOf(&points[i], i == first, i + 2 == end);
+                    reach = std::max(reach, std::max(n.a->radius, n.b->radius) + 1.0f + (smooth ? bulge(n) : 0.0f));
+                    run.top = std::min(run.top, std::min(n.a->y, n.b->y));
+                    run.bottom = std::max(run.bottom, std::max(n.a->y, n.b->y));
+                    run.left = std::min(run.left, std::min(n.a->x, n.b->x));
+                    run.right = std::max(run.right, std::max(n.a->x, n.b->x));
+                    run.depth += n.a->depth + n.b->depth;
+                }
+                run.flags |= (run.first == base + first ? kStartsStrand : 0) | (i + 1 == end ? kEndsStrand : 0);
+                run.depth /= 2.0f * run.segments;
+                run.top -= reach, run.bottom += reach, run.left -= reach, run.right += reach;
+                slice.runs.push_back(run);
+            }
+        }
+    });
+    float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
+    std::size_t runCount = 0;
+    for (const Slice& slice : slices) {
+        nearest = std::min(nearest, slice.nearest), farthest = std::max(farthest, slice.farthest);
+        runCount += slice.runs.size();
     }
-    visible = std::vector<char>();
+    if (!(nearest <= farthest)) return;
+    std::vector<Run> runs;
+    runs.reserve(runCount);
+    for (Slice& slice : slices) {
+        runs.insert(runs.end(), slice.runs.begin(), slice.runs.end());
+        slice.runs = std::vector<Run>();
+    }
     if (runs.empty()) return;
     std::vector<std::uint64_t> order(runs.size());
     for (std::size_t r = 0; r < runs.size(); ++r) order[r] = std::uint64_t(farFirstKey(runs[r].depth)) << 32 | r;
@@ -330,7 +345,6 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     }
     runs = std::vector<Run>();
     order = std::vector<std::uint64_t>();
-    points = std::vector<Projected>();
     std::vector<DrawnPoint> drawn(copyStart.back());
     const std::size_t runSlice = 4096;
     forEachTask(threads, (sorted.size() + runSlice - 1) / runSlice, [&](std::size_t slice) {
@@ -343,8 +357,8 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
             const std::uint32_t from = run.flags & kStartsStrand ? first : first - 1;
             const std::uint32_t end = run.flags & kEndsStrand ? last : last + 1;
             for (std::uint32_t i = from; i <= end; ++i, ++to) {
-                // Projected again rather than kept from above: the copy would otherwise
-                // share the peak of memory with the projections of the whole groom.
+                // Projected again: keeping the projections of the whole groom for this
+                // would take as much memory again as the copy.
                 Projected p;
                 project(strands, camera, i, p);
                 // Lit as a hair is: brightest where the strand lies square to the light,
