@@ -126,8 +126,7 @@ void BM_Hairview(benchmark::State& state) {
 }
 BENCHMARK(BM_Hairview)
     ->ArgNames({"threads", "sheet", "rib"})
-    ->ArgsProduct({{1, 2}, {0, 1}, {0}})
-    ->Args({2, 1, 1})
+    ->ArgsProduct({{1, 2}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
