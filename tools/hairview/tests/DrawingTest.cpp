@@ -97,6 +97,49 @@ TEST(Drawing, AStrandThinnerThanAPixelStillDrawsAWholePixelLine) {
     EXPECT_EQ(covered, 44);
 }
 
+TEST(Drawing, AStrandAcrossAWidePictureRunsUnbrokenFromEndToEnd) {
+    // A large picture is drawn in pieces: a strand crossing their borders in every
+    // direction, thick or a pixel wide, must show at full strength in every column and
+    // every row it passes through.
+    struct Case {
+        float from[3], to[3], width;
+    };
+    const Case cases[] = {
+        {{-1, -1, 0}, {1, 1, 0}, 0.02f},        // down the diagonal, several pixels wide
+        {{-1, 0.7f, 0}, {1, -0.9f, 0}, 1e-6f},  // a pixel wide, the other way
+    };
+    for (const Case& c : cases) {
+        StrandSet strands;
+        addStrand(strands, c.from, c.to, {1, 0, 0}, 1, c.width);
+        PictureSettings settings;
+        settings.width = 1500, settings.height = 1100;
+        settings.view = View::Front;
+        settings.threads = 2;
+        const Image image = drawPicture(strands, settings);
+        std::vector<float> byColumn(image.width, 0.0f), byRow(image.height, 0.0f);
+        float strongest = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const float red = image.pixel(x, y)[0];
+                byColumn[x] = std::max(byColumn[x], red), byRow[y] = std::max(byRow[y], red);
+                strongest = std::max(strongest, red);
+            }
+        ASSERT_GT(strongest, 0.3f) << c.width;
+        // Between the first and last column (row) the strand reaches, away from its
+        // round ends.
+        auto unbroken = [&](const std::vector<float>& line, const char* what) {
+            int first = 0, last = int(line.size()) - 1;
+            while (first <= last && line[first] == 0) ++first;
+            while (last >= first && line[last] == 0) --last;
+            ASSERT_GT(last - first, 500) << what << " " << c.width;
+            for (int k = first + 4; k <= last - 4; ++k)
+                ASSERT_GT(line[k], 0.6f * strongest) << what << " " << k << " of a strand " << c.width << " wide";
+        };
+        unbroken(byColumn, "column");
+        unbroken(byRow, "row");
+    }
+}
+
 TEST(Drawing, ThePictureIsTheSameOnAnyNumberOfThreads) {
     hair::GroomSettings settings;
     settings.strands = 3000;
