@@ -44,10 +44,9 @@ float hairLight(float tx, float ty, float tz, const ViewCamera& camera) {
     return kAmbient + (1.0f - kAmbient) * sine;
 }
 
-// A segment is named by its first point, with three flags above it: the
-// first segment of a strand alone draws the round cap at its start, and a smooth strand
-// is drawn as the catmull-rom curve through its points, which needs to know where the
-// strand ends.
+// What a run holds besides its segments: the first segment of a strand alone draws the
+// round cap at its start, the last the one at its end, and a smooth strand is drawn as
+// the catmull-rom curve through its points, which needs to know where the strand ends.
 constexpr std::uint32_t kStartsStrand = 0x80000000u;
 constexpr std::uint32_t kEndsStrand = 0x40000000u;
 constexpr std::uint32_t kSmooth = 0x20000000u;
