@@ -3,10 +3,8 @@
 // compressed data, a member named with "..". Each case runs under a memory limit and a
 // time bound, ends on its own with its message and status 1, and writes the request
 // it could not expand back as read.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -15,60 +13,26 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "BoundedChild.h"
 #include "FileText.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer reserves terabytes of address space up front: no limit holds.
-constexpr bool kMemoryLimit = false;
-#else
-constexpr bool kMemoryLimit = true;
-#endif
 constexpr rlim_t kAddressSpace = rlim_t(1) << 30;
 constexpr double kTimeBound = 60;
 
 using test_support::readFile;
 
-struct Outcome {
-    bool finished = false;
-    int status = -1;  // -1 when ended by a signal
-    std::string errors;
-};
-
-Outcome runRibexpand(const std::string& input, const std::string& output, const std::string& errorsFile) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int errors = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(errors, STDERR_FILENO);
-        if (kMemoryLimit) {
-            const rlimit limit{kAddressSpace, kAddressSpace};
-            ::setrlimit(RLIMIT_AS, &limit);
-        }
-        ::execl(RIBEXPAND, RIBEXPAND, input.c_str(), output.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    Outcome outcome;
-    int status = 0;
-    for (;;) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            outcome.finished = true;
-            break;
-        }
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kTimeBound) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.errors = readFile(errorsFile);
-    return outcome;
+// ribexpand on one hostile input, under the memory limit and the time bound.
+test_support::ChildOutcome runRibexpand(const std::string& input, const std::string& output) {
+    return test_support::runBounded(
+        [&] {
+            ::execl(RIBEXPAND, RIBEXPAND, input.c_str(), output.c_str(), static_cast<char*>(nullptr));
+            return 127;
+        },
+        kAddressSpace, kTimeBound);
 }
 
 std::uint32_t read32(const std::string& bytes, std::size_t at) {
@@ -156,7 +120,7 @@ TEST_F(HostileZip, EachCaseEndsBoundedWithItsMessage) {
         const std::string request = "ReadArchive \"" + c.zip + "!" + c.member + "\"\n";
         const std::string input = save("input.rib", request + sphere);
         const auto start = std::chrono::steady_clock::now();
-        const Outcome outcome = runRibexpand(input, folder + "/output.rib", folder + "/errors.txt");
+        const test_support::ChildOutcome outcome = runRibexpand(input, folder + "/output.rib");
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_TRUE(outcome.finished) << c.what;
         EXPECT_EQ(outcome.status, 1) << c.what << ": " << outcome.errors;
