@@ -1,6 +1,8 @@
 #include "RequestTable.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <unordered_map>
 
@@ -626,6 +628,29 @@ void curves(RequestArguments& a) {
     if (a.ok()) RiCurvesV(type, countOf(nvertices), nvertices.data, wrap, p.n(), p.tokenArray(), p.valueArray());
 }
 
+// A subdivision mesh's tags: each has one argument count per kind of argument (integers,
+// floats and, in the hierarchical mesh, strings), and the counts of each kind add up to
+// the arguments of that kind that follow.
+void checkTagArguments(RequestArguments& a, std::size_t tagCount, const Span<RtInt>& nargs,
+                       std::initializer_list<std::size_t> argumentsOfKind) {
+    const std::size_t kinds = argumentsOfKind.size();
+    if (!a.ok()) return;
+    if (nargs.size != kinds * tagCount) {
+        a.fail(kinds == 2 ? "expects two argument counts per tag" : "expects three argument counts per tag");
+        return;
+    }
+    std::uint64_t taken[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < nargs.size; ++i) {
+        if (nargs[i] < 0) a.fail("a negative tag argument count");
+        taken[i % kinds] += std::uint64_t(std::max(nargs[i], 0));
+    }
+    std::size_t kind = 0;
+    for (const std::size_t given : argumentsOfKind) {
+        if (a.ok() && taken[kind] != given) a.fail("the tag argument counts do not match the arguments that follow");
+        ++kind;
+    }
+}
+
 void subdivisionMesh(RequestArguments& a) {
     RtToken scheme = a.string();
     const Span<RtInt> nvertices = a.integerArray();
@@ -639,16 +664,7 @@ void subdivisionMesh(RequestArguments& a) {
         nargs = a.integerArray();
         intargs = a.integerArray();
         floatargs = a.realArray();
-        if (a.ok() && nargs.size != 2 * tags.size) a.fail("expects two argument counts per tag");
-        if (a.ok()) {
-            std::uint64_t ints = 0, floats = 0;
-            for (std::size_t i = 0; i < nargs.size; ++i) {
-                if (nargs[i] < 0) a.fail("a negative tag argument count");
-                (i % 2 == 0 ? ints : floats) += std::uint64_t(std::max(nargs[i], 0));
-            }
-            if (a.ok() && (ints != intargs.size || floats != floatargs.size))
-                a.fail("the tag argument counts do not match the arguments that follow");
-        }
+        checkTagArguments(a, tags.size, nargs, {intargs.size, floatargs.size});
     }
     a.sumIs(nvertices, vertices.size, "the vertex counts");
     std::string why;
@@ -706,16 +722,7 @@ void hierarchicalSubdivisionMesh(RequestArguments& a) {
     const Span<RtInt> intargs = a.integerArray();
     const Span<RtFloat> floatargs = a.realArray();
     const Span<RtToken> stringargs = a.stringArray();
-    if (a.ok() && nargs.size != 3 * tags.size) a.fail("expects three argument counts per tag");
-    if (a.ok()) {
-        std::uint64_t taken[3] = {0, 0, 0};
-        for (std::size_t i = 0; i < nargs.size; ++i) {
-            if (nargs[i] < 0) a.fail("a negative tag argument count");
-            taken[i % 3] += std::uint64_t(std::max(nargs[i], 0));
-        }
-        if (a.ok() && (taken[0] != intargs.size || taken[1] != floatargs.size || taken[2] != stringargs.size))
-            a.fail("the tag argument counts do not match the arguments that follow");
-    }
+    checkTagArguments(a, tags.size, nargs, {intargs.size, floatargs.size, stringargs.size});
     a.sumIs(nvertices, vertices.size, "the vertex counts");
     std::string why;
     const auto counts =
