@@ -6,26 +6,20 @@
 // run replaces the RIB file of the one before or writes a new one, and the encoding
 // (0 ASCII, 1 --binary, 2 --gzip, 3 both).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "Groom.h"
 #include "HairFileWriter.h"
-
-extern char** environ;
 
 namespace {
 
@@ -68,11 +62,7 @@ const Groom& groom() {
     return made;
 }
 
-struct ChildRun {
-    int status;
-    long peakKilobytes;
-    double cpuSeconds;  // user and system time of the child
-};
+using bench::ChildRun;
 
 // hairrib's options for each encoding, and the RIB file each writes: the ASCII one
 // is the file the floors compare with.
@@ -84,35 +74,11 @@ fs::path ribFileOf(const Groom& g, int encoding) {
 }
 
 ChildRun runHairrib(const Groom& g, int threads, int encoding = 0) {
-    const std::string program = (fs::read_symlink("/proc/self/exe").parent_path() / "hairrib").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string hairArg = g.hairFile.string(), ribArg = ribFileOf(g, encoding).string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    std::vector<std::string> arguments{bench::besideThisProgram("hairrib").string()};
     for (const char* option : kEncodingOptions[encoding])
-        if (option != nullptr) argv.push_back(const_cast<char*>(option));
-    argv.insert(argv.end(), {hairArg.data(), ribArg.data(), nullptr});
-    std::vector<std::string> variables;
-    for (char** v = environ; *v; ++v)
-        if (std::strncmp(*v, "RI_THREADS=", 11) != 0) variables.emplace_back(*v);
-    variables.push_back("RI_THREADS=" + std::to_string(threads));
-    std::vector<char*> environment;
-    for (std::string& v : variables) environment.push_back(v.data());
-    environment.push_back(nullptr);
-    pid_t pid = 0;
-    ChildRun run{-1, 0, 0};
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.data()) == 0) {
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-        run = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss,
-               seconds(usage.ru_utime) + seconds(usage.ru_stime)};
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
+        if (option != nullptr) arguments.emplace_back(option);
+    arguments.insert(arguments.end(), {g.hairFile.string(), ribFileOf(g, encoding).string()});
+    return bench::runChild(arguments, threads);
 }
 
 // Nanoseconds per float value over a whole number of runs.
