@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "FileText.h"
 #include "HairFixtures.h"
 
 namespace {
@@ -18,12 +18,7 @@ struct ProgramRun {
     std::string out, err;
 };
 
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string contentsOf(const fs::path& file) { return test_support::readFile(file.string()); }
 
 // hairrib runs from a folder of its own that holds a copy of the program and the hair
 // library, and of the recording bridge when the test asks for one.

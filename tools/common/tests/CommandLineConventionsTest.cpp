@@ -12,9 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "FileText.h"
 
 namespace {
 
@@ -41,12 +42,7 @@ struct ProgramRun {
     std::string out, err;
 };
 
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string contentsOf(const fs::path& file) { return test_support::readFile(file.string()); }
 
 class CommandLineConventions : public ::testing::TestWithParam<Program> {
   protected:
