@@ -56,6 +56,33 @@ bool sumOf(const RtInt* values, std::uint64_t n, std::uint64_t& sum) {
     return true;
 }
 
+// Whether a subdivision mesh's tags fit their arguments: each tag has `kinds` counts (of
+// intargs, floatargs and, in the hierarchical mesh, stringargs), none negative, and
+// there is an array for each kind the tags take any of. `taken` gets how many of each.
+bool tagsFit(RtInt ntags, RtToken tags[], RtInt nargs[], int kinds, const void* const arguments[],
+             std::uint64_t taken[]) {
+    bool fit = ntags >= 0 && (ntags == 0 || (tags && nargs));
+    for (RtInt i = 0; fit && i < ntags; ++i) {
+        for (int k = 0; k < kinds; ++k) {
+            fit = fit && nargs[kinds * i + k] >= 0;
+            taken[k] += static_cast<std::uint64_t>(std::max(nargs[kinds * i + k], 0));
+        }
+    }
+    for (int k = 0; fit && k < kinds; ++k) fit = taken[k] == 0 || arguments[k] != nullptr;
+    return fit;
+}
+
+// A mesh without a scheme, or whose tags do not fit, is not written.
+void refuseUnfitMesh(RtToken scheme, bool fit, std::optional<ClassCounts>& counts, std::string& why) {
+    if (!scheme) {
+        counts.reset();
+        why = "no scheme given";
+    } else if (counts && !fit) {
+        counts.reset();
+        why = "tags, their argument counts and argument arrays do not fit together";
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -282,22 +309,9 @@ RtVoid RiSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt
     if (!stream) return;
     std::string why;
     auto counts = pointsPolygonsCounts(nfaces, nvertices, vertices, &why);
-    // Each tag has two counts: how many of intargs and of floatargs it takes.
-    std::uint64_t nints = 0, nfloats = 0;
-    bool tagsFit = ntags >= 0 && (ntags == 0 || (tags && nargs));
-    for (RtInt i = 0; tagsFit && i < ntags; ++i) {
-        tagsFit = nargs[2 * i] >= 0 && nargs[2 * i + 1] >= 0;
-        nints += static_cast<std::uint64_t>(nargs[2 * i]);
-        nfloats += static_cast<std::uint64_t>(nargs[2 * i + 1]);
-    }
-    tagsFit = tagsFit && (nints == 0 || intargs) && (nfloats == 0 || floatargs);
-    if (!scheme) {
-        counts.reset();
-        why = "no scheme given";
-    } else if (counts && !tagsFit) {
-        counts.reset();
-        why = "tags, their argument counts and argument arrays do not fit together";
-    }
+    std::uint64_t taken[2] = {0, 0};
+    const void* const arguments[2] = {intargs, floatargs};
+    refuseUnfitMesh(scheme, tagsFit(ntags, tags, nargs, 2, arguments, taken), counts, why);
     writePrimitive(
         "RiSubdivisionMeshV", *stream, counts, why, Request::SubdivisionMesh,
         [&](RibEncoder& e) {
@@ -306,8 +320,8 @@ RtVoid RiSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nvertices[], RtInt
             e.integers(vertices, sizeOf(counts->faceVarying));
             e.strings(tags, static_cast<std::size_t>(ntags));
             e.integers(nargs, static_cast<std::size_t>(ntags) * 2);
-            e.integers(intargs, sizeOf(nints));
-            e.reals(floatargs, sizeOf(nfloats));
+            e.integers(intargs, sizeOf(taken[0]));
+            e.reals(floatargs, sizeOf(taken[1]));
         },
         n, tokens, values);
 }
@@ -320,24 +334,11 @@ RtVoid RiHierarchicalSubdivisionMeshV(RtToken scheme, RtInt nfaces, RtInt nverti
     if (!stream) return;
     std::string why;
     auto counts = pointsPolygonsCounts(nfaces, nvertices, vertices, &why);
-    // Each tag has three counts: how many of intargs, floatargs and stringargs it takes.
     std::uint64_t taken[3] = {0, 0, 0};
-    bool tagsFit = ntags >= 0 && (ntags == 0 || (tags && nargs));
-    for (RtInt i = 0; tagsFit && i < ntags; ++i) {
-        for (int k = 0; k < 3; ++k) {
-            tagsFit = tagsFit && nargs[3 * i + k] >= 0;
-            taken[k] += static_cast<std::uint64_t>(std::max(nargs[3 * i + k], 0));
-        }
-    }
-    tagsFit = tagsFit && (taken[0] == 0 || intargs) && (taken[1] == 0 || floatargs) && (taken[2] == 0 || stringargs);
-    for (std::uint64_t i = 0; tagsFit && i < taken[2]; ++i) tagsFit = stringargs[i] != nullptr;
-    if (!scheme) {
-        counts.reset();
-        why = "no scheme given";
-    } else if (counts && !tagsFit) {
-        counts.reset();
-        why = "tags, their argument counts and argument arrays do not fit together";
-    }
+    const void* const arguments[3] = {intargs, floatargs, stringargs};
+    bool fit = tagsFit(ntags, tags, nargs, 3, arguments, taken);
+    for (std::uint64_t i = 0; fit && i < taken[2]; ++i) fit = stringargs[i] != nullptr;
+    refuseUnfitMesh(scheme, fit, counts, why);
     writePrimitive(
         call, *stream, counts, why, Request::HierarchicalSubdivisionMesh,
         [&](RibEncoder& e) {
