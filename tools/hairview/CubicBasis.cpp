@@ -1,5 +1,7 @@
 #include "CubicBasis.h"
 
+#include "ri.h"
+
 namespace hairview {
 
 void CubicBasis::startWeights(float weights[4]) const {
@@ -11,24 +13,33 @@ void CubicBasis::endWeights(float weights[4]) const {
     for (int j = 0; j < 4; ++j) weights[j] = m[0][j] + m[1][j] + m[2][j] + m[3][j];
 }
 
-CubicBasis bezierBasis() { return {{{-1, 3, -3, 1}, {3, -6, 3, 0}, {-3, 3, 0, 0}, {1, 0, 0, 0}}, 3}; }
+namespace {
+
+// The standard bases are the renderer library's own, so that a curve is drawn through
+// the same matrices the library writes and reads.
+CubicBasis fromLibrary(const RtBasis basis, RtInt step) {
+    CubicBasis cubic{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) cubic.m[i][j] = basis[i][j];
+    cubic.step = step;
+    return cubic;
+}
+
+}  // namespace
+
+CubicBasis bezierBasis() { return fromLibrary(RiBezierBasis, RI_BEZIERSTEP); }
 
 bool namedBasis(const std::string& name, CubicBasis& basis) {
-    constexpr float sixth = 1.0f / 6.0f;
     if (name == "bezier") {
         basis = bezierBasis();
     } else if (name == "b-spline") {
-        basis = {{{-sixth, 3 * sixth, -3 * sixth, sixth},
-                  {3 * sixth, -6 * sixth, 3 * sixth, 0},
-                  {-3 * sixth, 0, 3 * sixth, 0},
-                  {sixth, 4 * sixth, sixth, 0}},
-                 1};
+        basis = fromLibrary(RiBSplineBasis, RI_BSPLINESTEP);
     } else if (name == "catmull-rom") {
-        basis = {{{-0.5f, 1.5f, -1.5f, 0.5f}, {1, -2.5f, 2, -0.5f}, {-0.5f, 0, 0.5f, 0}, {0, 1, 0, 0}}, 1};
+        basis = fromLibrary(RiCatmullRomBasis, RI_CATMULLROMSTEP);
     } else if (name == "hermite") {
-        basis = {{{2, 1, -2, 1}, {-3, -2, 3, -1}, {0, 1, 0, 0}, {1, 0, 0, 0}}, 2};
+        basis = fromLibrary(RiHermiteBasis, RI_HERMITESTEP);
     } else if (name == "power") {
-        basis = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, 4};
+        basis = fromLibrary(RiPowerBasis, RI_POWERSTEP);
     } else {
         return false;
     }
