@@ -28,16 +28,18 @@ Kind kindOf(const std::string& path, std::string& error) {
     }
     struct stat status;
     Kind kind = Kind::Rib;
-    if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
-        char signature[4];
-        const ssize_t got = pread(file, signature, sizeof signature, 0);
-        if (status.st_size == 0)
-            kind = Kind::Empty;
-        else if (got == 4 && std::memcmp(signature, "HAIR", 4) == 0)
-            kind = Kind::Hair;
-    } else if (fstat(file, &status) == 0 && S_ISDIR(status.st_mode)) {
-        error = "a folder, not a file";
-        kind = Kind::Unreadable;
+    if (fstat(file, &status) == 0) {
+        if (S_ISREG(status.st_mode)) {
+            char signature[4];
+            const ssize_t got = pread(file, signature, sizeof signature, 0);
+            if (status.st_size == 0)
+                kind = Kind::Empty;
+            else if (got == 4 && std::memcmp(signature, "HAIR", 4) == 0)
+                kind = Kind::Hair;
+        } else if (S_ISDIR(status.st_mode)) {
+            error = "a folder, not a file";
+            kind = Kind::Unreadable;
+        }
     }
     close(file);
     return kind;
