@@ -2,10 +2,11 @@
 // list. The archive readers are this library's to run; "DynamicLoad" loads a plug-in
 // through the renderer's own plug-in interface, which is not the three C entry points
 // of Procedural "DynamicLoad", so it is carried to the output as read.
-#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "ParameterDeclaration.h"
 #include "Procedurals.h"
 #include "ReadSession.h"
 
@@ -13,24 +14,17 @@ namespace ri::reader {
 
 namespace {
 
-// The last word of a parameter's token: "string filename" and "filename" both name
-// the parameter "filename".
-std::string_view parameterName(const char* token) {
-    const std::string_view text(token);
-    const std::size_t space = text.find_last_of(" \t");
-    return space == std::string_view::npos ? text : text.substr(space + 1);
-}
-
-// The token's type says string, or there is no inline type to say otherwise.
-bool typedAsString(const char* token) {
-    const std::string_view text(token);
-    const std::size_t space = text.find_last_of(" \t");
-    return space == std::string_view::npos || text.find("string") != std::string_view::npos;
-}
-
+// The value of "filename" given as a string: "string filename" inline, or the bare name
+// that the generators' own declaration types as a string.
 const char* fileNamed(RtInt n, RtToken tokens[], RtPointer values[]) {
     for (RtInt i = 0; i < n; ++i) {
-        if (!tokens[i] || !values[i] || parameterName(tokens[i]) != "filename" || !typedAsString(tokens[i])) continue;
+        if (!tokens[i] || !values[i]) continue;
+        if (isInlineDeclaration(tokens[i])) {
+            const std::optional<ParameterDeclaration> declared = parseInlineDeclaration(tokens[i], nullptr);
+            if (!declared || declared->name != "filename" || declared->type != ParameterType::String) continue;
+        } else if (std::string_view(tokens[i]) != "filename") {
+            continue;
+        }
         return *static_cast<const char* const*>(values[i]);
     }
     return nullptr;
