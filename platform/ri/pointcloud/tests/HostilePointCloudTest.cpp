@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BoundedChild.h"
+#include "CaseName.h"
 #include "CloudFiles.h"
 #include "pointcloud.h"
 
@@ -81,10 +82,7 @@ TEST_P(HostileCloudFile, IsRefusedWithAMessage) {
 }
 
 std::string nameOf(const ::testing::TestParamInfo<HostileCloud>& info) {
-    std::string name = info.param.what;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return test_support::caseName(info.param.what);
 }
 
 INSTANTIATE_TEST_SUITE_P(

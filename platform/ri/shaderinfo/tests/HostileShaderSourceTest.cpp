@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BoundedChild.h"
+#include "CaseName.h"
 #include "ShaderFolder.h"
 #include "slo.h"
 
@@ -76,12 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "parameter list is not closed"},
         HostileSource{"NUL in a string default", [] { return std::string("surface s(string t = \"x\0y\") {}", 30); },
                       "hostile.sl:1: a string holds a NUL byte"}),
-    [](const ::testing::TestParamInfo<HostileSource>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<HostileSource>& info) { return test_support::caseName(info.param.what); });
 
 struct HostileFile {
     const char* what;
@@ -126,12 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       return std::string("big");
                                   },
                                   "is 4294967296 bytes, more than the 16777216 allowed"}),
-    [](const ::testing::TestParamInfo<HostileFile>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<HostileFile>& info) { return test_support::caseName(info.param.what); });
 
 // Bytes of address space the process holds now.
 rlim_t addressSpaceInUse() {
