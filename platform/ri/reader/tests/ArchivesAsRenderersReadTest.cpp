@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "FileText.h"
 #include "RibReader.h"
+#include "RibRewrite.h"
 #include "tests/RibTestSupport.h"
 
 namespace ri {
@@ -47,14 +47,7 @@ class ArchivesAsRenderersRead : public test::RibFileTest {
     }
     // The same RIB as a binary stream writes it.
     std::string binaryRib(const std::string& rib) {
-        const std::string ascii = save("ascii.rib", rib);
-        const std::string binary = folder + "/binary.rib";
-        RiBegin(const_cast<RtToken>(binary.c_str()));
-        RtToken format = const_cast<RtToken>("binary");
-        RiOption(const_cast<RtToken>("rib"), "format", &format, RI_NULL);
-        readRibFile(ascii.c_str(), ReadOptions{});
-        RiEnd();
-        return test_support::readFile(binary);
+        return test::rewrite(rib, test::Encoding{"binary", "binary", "none"}, folder + "/binary.rib").file;
     }
     static std::string gzipped(const std::string& bytes) {
         std::vector<unsigned char> out(compressBound(static_cast<uLong>(bytes.size())) + 64);
