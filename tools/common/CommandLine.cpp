@@ -17,6 +17,10 @@ void printUsage(std::FILE* stream, const char* usage) {
     if (length == 0 || usage[length - 1] != '\n') std::fputc('\n', stream);
 }
 
+// A closed or full standard output is a failure even for help or the version: the user
+// got nothing.
+int standardOutputStatus() { return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1; }
+
 }  // namespace
 
 const char* projectVersion() { return HAIR_PROJECT_VERSION; }
@@ -35,13 +39,12 @@ bool standardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
 int Program::help() const {
     printUsage(stdout, usage_);
-    // A closed or full standard output is a failure even here: the user got no usage.
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return standardOutputStatus();
 }
 
 int Program::version() const {
-    std::printf("%s %s\n", name_, HAIR_PROJECT_VERSION);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    std::printf("%s %s\n", name_, projectVersion());
+    return standardOutputStatus();
 }
 
 int Program::usageError(const std::string& why) const {
