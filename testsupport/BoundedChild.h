@@ -27,6 +27,18 @@ constexpr bool kAddressSpaceLimited = false;
 constexpr bool kAddressSpaceLimited = true;
 #endif
 
+// Bytes of address space the process holds now. A limit meant as "this much more" is
+// set from it: the sanitizers' large reservations are already counted there.
+inline rlim_t addressSpaceInUse() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
 struct ChildOutcome {
     bool finished = false;  // within the time bound
     bool exited = false;    // rather than ended by a signal

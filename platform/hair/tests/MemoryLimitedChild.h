@@ -9,9 +9,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
+
+#include "BoundedChild.h"
 
 namespace hair::testing {
 
@@ -20,14 +21,6 @@ struct ChildOutcome {
     int status = -1;
     std::string text;  // what the code returned
 };
-
-inline unsigned long long currentAddressSpace() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;  // given in kB
-    }
-    return 0;
-}
 
 // `code` runs in the child with room for `headroom` more bytes of address space; its
 // text comes back through a pipe. The sanitizers' large reservations are already in
@@ -40,7 +33,8 @@ inline ChildOutcome runUnderMemoryLimit(unsigned long long headroom, const std::
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ends[0]);
-        const rlimit limit{currentAddressSpace() + headroom, currentAddressSpace() + headroom};
+        const rlim_t size = test_support::addressSpaceInUse() + headroom;
+        const rlimit limit{size, size};
         ::setrlimit(RLIMIT_AS, &limit);
         const std::string text = code();
         if (::write(ends[1], text.data(), text.size()) < 0) ::_exit(3);

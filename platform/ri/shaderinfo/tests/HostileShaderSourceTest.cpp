@@ -124,17 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   "is 4294967296 bytes, more than the 16777216 allowed"}),
     [](const ::testing::TestParamInfo<HostileFile>& info) { return test_support::caseName(info.param.what); });
 
-// Bytes of address space the process holds now.
-rlim_t addressSpaceInUse() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    unsigned long pages = 0;
-    if (statm != nullptr) {
-        if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
-}
-
 // A source within every budget that needs more memory than the process may take: the
 // failure is a message and -1, not an exception out of the C call.
 TEST(ShaderMemory, RunningOutOfMemoryIsAFailureWithAMessage) {
@@ -144,7 +133,7 @@ TEST(ShaderMemory, RunningOutOfMemoryIsAFailureWithAMessage) {
         "wide.sl", repeated("surface wide(float ", 100000, [](int i) { return "p" + std::to_string(i) + " = 1"; }, ") {}"));
     const test_support::ChildOutcome outcome = test_support::runBounded(
         [&] {
-            const rlim_t limit = addressSpaceInUse() + (rlim_t(8) << 20);
+            const rlim_t limit = test_support::addressSpaceInUse() + (rlim_t(8) << 20);
             const rlimit tight{limit, limit};
             ::setrlimit(RLIMIT_AS, &tight);
             return Slo_SetShader(path.c_str()) == -1 && Slo_GetNArgs() == 0 ? 3 : 4;
