@@ -2,21 +2,12 @@
 
 #include <cstdint>
 #include <limits>
-#include <mutex>
-#include <string>
+
+#include "KeptName.h"
 
 namespace ri {
 
 namespace {
-// A named handle points at its name, kept for the life of the process: callers and
-// readers may hold a handle after the stream that made it has ended.
-const char* keptHandleName(std::string_view name) {
-    static std::mutex guard;
-    static std::unordered_set<std::string> names;
-    const std::lock_guard<std::mutex> lock(guard);
-    return names.emplace(name).first->c_str();
-}
-
 // A handle is its number, but a null handle means none, so light 0 gets this address.
 const char kNumberZero = 0;
 }  // namespace
@@ -42,7 +33,8 @@ void* HandleBook::number(RtInt number) {
 }
 
 void* HandleBook::name(std::string_view name) {
-    const char* kept = keptHandleName(name);
+    // A named handle points at its kept name.
+    const char* kept = keptName(name);
     names_.insert(kept);
     return const_cast<char*>(kept);
 }

@@ -1,9 +1,8 @@
 // Streams, declarations and the blocks that nest.
 #include <cstring>
-#include <string>
-#include <unordered_set>
 
 #include "HandlesAsRead.h"
+#include "KeptName.h"
 #include "RibStream.h"
 #include "SimpleRequests.h"
 #include "ri.h"
@@ -20,12 +19,6 @@ void beginBlock(const char* call, Block block, Request request) {
 
 void endBlock(const char* call, Block block) {
     if (RibStream* stream = RibStream::current(call)) stream->endBlock(call, block);
-}
-
-// Names handed back to callers as handles must outlive the stream, as callers keep them.
-const char* keptName(const char* name) {
-    static std::unordered_set<std::string> names;
-    return names.insert(name).first->c_str();
 }
 
 // An object with a handle made by the stream (never null), or given as a file spelled it.
