@@ -23,9 +23,9 @@ std::unique_ptr<PrototypeShape> PrototypeShape::load(ShaperLibrary& library, con
     std::unique_ptr<PrototypeShape> shaped(new PrototypeShape(library.deformer()));
     ByteBufferStream stream(bytes);
     shaped->shape_.reset(library.deformer().loadShape(&stream, nullptr));
-    const std::string where = " (at byte " + std::to_string(stream.position()) + " of " +
-                              std::to_string(bytes.size()) + ")";
     if (!shaped->shape_) {
+        const std::string where = " (at byte " + std::to_string(stream.position()) + " of " +
+                                  std::to_string(bytes.size()) + ")";
         // The plug-in stops at the first field it refuses, so where it stopped says
         // which record is damaged; or the bytes ran out before the shape did.
         error = stream.endedEarly() ? "the stored shape is cut off" + where
