@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "HandlesAsRead.h"
 #include "KeptName.h"
 
 namespace ri {
@@ -37,6 +38,11 @@ void* HandleBook::name(std::string_view name) {
     const char* kept = keptName(name);
     names_.insert(kept);
     return const_cast<char*>(kept);
+}
+
+void* HandleBook::handleFor(const HandleAsRead* asRead) {
+    if (!asRead) return next();
+    return asRead->name ? name(asRead->name) : number(asRead->number);
 }
 
 bool HandleBook::knows(const void* handle) const {

@@ -12,6 +12,8 @@
 
 namespace ri {
 
+struct HandleAsRead;
+
 class HandleBook {
   public:
     // A number for a C caller: above every number made or read so far, so that it
@@ -20,6 +22,9 @@ class HandleBook {
     // The handle a file gave by number or by name; the same handle each time.
     void* number(RtInt number);
     void* name(std::string_view name);
+    // The handle for a request: a new number for a C caller (`asRead` null), else the
+    // number or name the file gave.
+    void* handleFor(const HandleAsRead* asRead);
 
     // Whether this book made the handle; an object's may be set aside while it is open.
     bool knows(const void* handle) const;

@@ -39,9 +39,7 @@ RtLightHandle writeLight(const char* call, Request request, RtToken name, const 
         return nullptr;
     }
     HandleBook& lights = stream->lights();
-    void* const handle = !asRead        ? lights.next()
-                         : asRead->name ? lights.name(asRead->name)
-                                        : lights.number(asRead->number);
+    void* const handle = lights.handleFor(asRead);
     RibEncoder& e = stream->request(request);
     e.string(name);
     lights.write(e, handle);

@@ -26,9 +26,7 @@ RtObjectHandle beginObject(const char* call, const HandleAsRead* asRead) {
     RibStream* stream = RibStream::current(call);
     if (!stream || !stream->beginBlock(call, Block::Object)) return nullptr;
     HandleBook& objects = stream->objects();
-    void* const handle = !asRead        ? objects.next()
-                         : asRead->name ? objects.name(asRead->name)
-                                        : objects.number(asRead->number);
+    void* const handle = objects.handleFor(asRead);
     stream->openObject(handle);
     objects.write(stream->request(Request::ObjectBegin), handle);
     stream->endRequest(call);
