@@ -29,6 +29,6 @@ bool hasSoundGeometryHandles(const ZoHairDeformer::Shape& shape);
 
 // False when the stream refused bytes, or when reading met a name length that saveShape
 // never writes (below zero, above kLongestHandleName). The walk stops there, so the
-// shape is then only partly moved and the stream stands just past the refused field. Writing a shape that is not storable
-// is the caller's to prevent.
+// shape is then only partly moved and the stream stands just past the refused field.
+// Writing a shape that is not storable is the caller's to prevent.
 bool walkShapeFields(ShapeStream& stream, ZoHairDeformer::Shape& shape);
