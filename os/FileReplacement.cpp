@@ -120,8 +120,8 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
         if (fd < 0) {
             if (errno == EEXIST) continue;
             if (why)
-                *why = "cannot write \"" + path + "\": cannot make a new file in " + folderForMessage(folder) + ": " +
-                       std::strerror(errno);
+                *why = "cannot open \"" + path + "\" for writing: cannot make a new file in " + folderForMessage(folder) +
+                       ": " + std::strerror(errno);
             return false;
         }
         interruptionRecord_ = removeOnInterruption(candidate);

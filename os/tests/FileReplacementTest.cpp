@@ -229,8 +229,8 @@ TEST_F(FileReplacementTest, AFolderThatTakesNoNewFileIsNamedInTheMessage) {
     chmod(folder.c_str(), 0700);
     ASSERT_TRUE(outcome.finished && outcome.exited);
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    EXPECT_EQ(outcome.errors, "cannot write \"" + path + "\": cannot make a new file in the folder \"" + folder +
-                                  "\": Permission denied");
+    EXPECT_EQ(outcome.errors, "cannot open \"" + path + "\" for writing: cannot make a new file in the folder \"" +
+                                  folder + "\": Permission denied");
     EXPECT_EQ(get(path), "earlier");
 }
 
