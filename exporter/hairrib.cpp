@@ -6,10 +6,10 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "HairFileReader.h"
 #include "HairRender.h"
 #include "IPrman.h"
 #include "ModuleLoader.h"
-#include "HairFileReader.h"
 #include "OutputLossWatch.h"
 #include "os/FileReplacement.h"
 #include "os/InputFile.h"
