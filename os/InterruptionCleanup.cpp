@@ -1,5 +1,6 @@
 #include "os/InterruptionCleanup.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
@@ -71,6 +72,15 @@ void onInterruption(int signal, siginfo_t* info, void* context) {
     raise(signal);
 }
 
+// The library that holds this copy stays loaded once its handler is in place: freed
+// (a bridge is freed after its RIB is written), it would leave the signal to code that
+// is gone.
+void keepThisLibraryLoaded() {
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<const void*>(&onInterruption), &self) != 0 && self.dli_fname != nullptr)
+        dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 void installHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -78,6 +88,7 @@ void installHandlers() {
             struct sigaction current {};
             if (sigaction(signal, nullptr, &current) != 0) continue;
             if (!isOurs(current) && current.sa_handler != SIG_DFL) continue;
+            keepThisLibraryLoaded();
             handedOn[signal] = current;
             struct sigaction ours {};
             ours.sa_sigaction = onInterruption;

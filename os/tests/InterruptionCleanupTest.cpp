@@ -5,6 +5,7 @@
 #include "os/InterruptionCleanup.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -155,6 +156,30 @@ TEST_F(InterruptionCleanupTest, AProgramsOwnHandlerIsLeftInPlace) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kProgramsOwnStatus) << status;
     ::kill(-helper, SIGKILL);
     EXPECT_EQ(entries().size(), 1u) << "the program decides what becomes of its file";
+}
+
+// A library that made a record and was freed again (hairrib frees its bridge, and with
+// it the RIB library, once the RIB is written) must not leave the signal to code that is
+// gone.
+TEST_F(InterruptionCleanupTest, ALibraryThatMadeARecordStaysLoaded) {
+    const std::string path = folder + "/.out.rib.tmp";
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::signal(SIGTERM, SIG_DFL);
+        ::close(::open(path.c_str(), O_WRONLY | O_CREAT, 0644));
+        void* probe = ::dlopen(INTERRUPTION_PROBE, RTLD_NOW | RTLD_LOCAL);
+        using Record = int (*)(const char*);
+        const auto record = probe ? reinterpret_cast<Record>(::dlsym(probe, "recordForRemovalOnInterruption")) : nullptr;
+        if (!record || record(path.c_str()) < 0) ::_exit(1);
+        ::dlclose(probe);
+        ::kill(::getpid(), SIGTERM);
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with " + std::to_string(WEXITSTATUS(status)));
+    EXPECT_EQ(entries(), std::vector<std::string>{});
 }
 
 }  // namespace
