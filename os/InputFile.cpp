@@ -22,6 +22,12 @@ void say(std::string* why, std::string text) {
     if (why) *why = std::move(text);
 }
 
+#if !defined(_WIN32)
+const char* notRegular(const struct stat& status) {
+    return S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file (a device, pipe or socket)";
+}
+#endif
+
 }  // namespace
 
 InputFile openInputFile(const char* path, std::uint64_t maxBytes, std::string* why) {
@@ -50,18 +56,27 @@ InputFile openInputFile(const char* path, std::uint64_t maxBytes, std::string* w
         return input;
     }
 #else
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; the
-    // flag changes nothing for a regular file, which is all that is read from here.
+    // Looked at before it is opened: merely opening a FIFO that a writer waits on lets
+    // that writer go on, and closing it again at once kills the writer with SIGPIPE.
+    struct stat status {};
+    if (::stat(path, &status) != 0) {
+        say(why, std::strerror(errno));
+        return input;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        say(why, notRegular(status));
+        return input;
+    }
+    // Without O_NONBLOCK, opening a FIFO put under the name since the look above would
+    // wait for a writer that may never come; the flag changes nothing for a regular file.
     const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) {
         say(why, std::strerror(errno));
         return input;
     }
-    struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const bool directory = S_ISDIR(status.st_mode);
         ::close(descriptor);
-        say(why, directory ? "is a directory" : "not a regular file (a device, pipe or socket)");
+        say(why, notRegular(status));
         return input;
     }
     const int flags = ::fcntl(descriptor, F_GETFL);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -188,6 +189,27 @@ TEST_F(HairribRibTest, EveryRunStartsWithTheLineFour) {
         run("./hairrib " + arguments + " >" + path("out.txt") + " 2>/dev/null");
         EXPECT_EQ(contentsOf(path("out.txt")), "4\n") << arguments;
     }
+}
+
+// RIB on standard output is RIB alone: the line "4" goes to the error stream then, for
+// "-" and for a name of standard output alike. hairgen and hairshape write "-" there too.
+TEST_F(HairribRibTest, RibOnStandardOutputIsRibAlone) {
+    const std::string hairFile = path("g.hair");
+    ASSERT_EQ(run("./hairgen --strands 3 " + hairFile), 0);
+    ASSERT_EQ(run("./hairrib " + hairFile + " " + path("g.rib") + " >/dev/null 2>&1"), 0);
+    const std::string file = contentsOf(path("g.rib"));
+    for (const char* output : {"-", "/dev/stdout"}) {
+        ASSERT_EQ(run("./hairrib " + hairFile + " " + output + " >" + path("out.txt") + " 2>" + path("err.txt")), 0)
+            << output;
+        EXPECT_TRUE(contentsOf(path("out.txt")) == file) << output;
+        EXPECT_EQ(contentsOf(path("err.txt")), "4\nDez: Loading succesed\n") << output;
+    }
+    // The groom streamed as it is written to a file.
+    ASSERT_EQ(run("cd " + path("") + " && '" + std::filesystem::current_path().string() + "/hairgen' --strands 3 - >" +
+                  path("streamed.hair")),
+              0);
+    EXPECT_TRUE(contentsOf(path("streamed.hair")) == contentsOf(hairFile));
+    EXPECT_FALSE(std::ifstream(path("-")).good()) << "no file named \"-\"";
 }
 
 }  // namespace

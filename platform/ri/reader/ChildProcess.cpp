@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "os/InterruptionCleanup.h"
+
 extern char** environ;
 
 namespace ri::reader {
@@ -74,14 +76,20 @@ bool ChildProcess::start(const std::vector<std::string>& arguments, std::string*
     // Files opened elsewhere in the process without close-on-exec (by a procedural
     // library, say) stay ours all the same.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    // An interruption kills the program's group once it is recorded, and must not come
+    // between its start and its record; the program itself starts with the signal mask
+    // from before.
+    os::InterruptionsHeld held;
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
     posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setsigmask(&attributes, &held.previousMask());
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const int result = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+    if (result == 0) interruptionRecord_ = os::killOnInterruption(pid_);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(inputPair[1]);
@@ -136,6 +144,9 @@ std::string ChildProcess::finish(int graceMilliseconds) {
     }
     const bool exited = ended.si_pid != 0;
     ::kill(-pid_, SIGKILL);
+    // Until it is reaped below, the program's number names no other group.
+    os::forgetOnInterruption(interruptionRecord_);
+    interruptionRecord_ = -1;
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }

@@ -2,7 +2,8 @@
 // ours, it inherits no other descriptor, and it is never waited for without a limit.
 // It leads a process group of its own, and whatever is left of that group when the
 // program is finished with is stopped with it: a helper's own children must not run
-// on unseen, holding its output open.
+// on unseen, holding its output open. A run ended by SIGINT, SIGTERM or SIGHUP kills the
+// group on its way out (os/InterruptionCleanup.h).
 #pragma once
 
 #include <sys/types.h>
@@ -38,6 +39,7 @@ class ChildProcess {
     pid_t pid_ = -1;
     int input_ = -1;
     int output_ = -1;
+    int interruptionRecord_ = -1;  // the group's record for killing on an interruption
 };
 
 // Splits "program args" on white space, as the RunProgram procedural's first string
