@@ -95,9 +95,10 @@ bool conditionHolds(const std::string& request, const std::vector<Argument>& arg
     const std::string& expression = arguments[0].strings.front();
     const ConditionOutcome outcome = evaluateCondition(expression, StreamConditionLookup());
     if (outcome.holds) return *outcome.holds;
-    current->diagnostics->noteOnce("condition " + expression, line, request.c_str(),
-                                   "\"" + expression + "\" cannot be evaluated (" + outcome.why +
-                                       "); taken as false");
+    // Shown in part: a condition is a string of the file, which may be any length.
+    const std::string shown = expression.size() > 200 ? expression.substr(0, 200) + "..." : expression;
+    current->diagnostics->noteOnce("condition " + shown, line, request.c_str(),
+                                   "\"" + shown + "\" cannot be evaluated (" + outcome.why + "); taken as false");
     return false;
 }
 
