@@ -5,6 +5,7 @@
 // the read fails.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ri {
@@ -44,6 +45,12 @@ struct ReadLimits {
     int programTotalMilliseconds = 10 * 60 * 1000;
     // How many bytes one answer may hold.
     std::uint64_t maxAnswerBytes = std::uint64_t(4) << 30;  // 4 GiB
+
+    // --- The stream, whoever sets its options: a search path longer than this is
+    // refused ("&" stands for the path before, so "&:&" doubles it each time it is set)
+    // and the path before is kept; one whose variables make more folders is cut there.
+    static constexpr std::size_t maxSearchPathBytes = std::size_t(1) << 16;  // 64 KiB
+    static constexpr std::size_t maxSearchPathEntries = 4096;
 };
 
 }  // namespace ri

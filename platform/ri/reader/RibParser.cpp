@@ -1,9 +1,12 @@
 #include "RibParser.h"
 
+#include <optional>
+
 #include "Report.h"
 #include "RequestArguments.h"
 #include "ReadSession.h"
 #include "RequestTable.h"
+#include "RibStream.h"
 #include "UndeclaredParameters.h"
 #include "VerbatimRequest.h"
 #include "ri.h"
@@ -280,7 +283,11 @@ void RibParser::finishRequest() {
             replayRequest_ = request_.c_str();
             RequestArguments arguments(arguments_, argumentCount_, request_.c_str(), diagnostics_, requestLine_);
             const UndeclaredParameterScope carried(arguments.undeclaredParameters());
-            observeRequest(request_, arguments_, argumentCount_);
+            observeRequest(request_, arguments_, argumentCount_, requestLine_);
+            // A request in a branch the renderer does not take is written as read and
+            // sets nothing that later requests look up.
+            std::optional<ValuesNotKept> untaken;
+            if (!inTakenBranch()) untaken.emplace();
             if (!replayRequest(request_, arguments)) {
                 if (writeVerbatim(request_, arguments_, argumentCount_))
                     diagnostics_.noteOnce(request_, requestLine_, request_.c_str(),

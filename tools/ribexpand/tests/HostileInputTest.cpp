@@ -239,6 +239,21 @@ TEST_F(HostileInput, EachCaseEndsAloneWithItsMessageAndStatus) {
          {}},
         {"an empty library name", save("empty.rib", "Procedural \"DynamicLoad\" [\"\" \"x\"] [-1 1 -1 1 -1 1]\n"), {},
          1, {"DynamicLoad: the library name is empty; nothing emitted"}},
+        {"a search path that doubles itself forty times",
+         save("doubling.rib", [] {
+             std::string rib;
+             for (int i = 0; i < 40; ++i) rib += "Option \"searchpath\" \"archive\" [\"&:&\"]\n";
+             return rib;
+         }()),
+         {},
+         1,
+         {"doubling.rib:13: Option: search path \"archive\" would hold more than 65536 bytes or 4096 folders; the "
+          "path before is kept"}},
+        {"a Procedural2 file name that is a number",
+         save("filename.rib", "Procedural2 \"DelayedReadArchive\" \"SimpleBound\" \"filename\" [1]\n"), {}, 1,
+         {"Procedural2 \"DelayedReadArchive\": its \"filename\" is not a string; written as read"}},
+        {"blocks left open where the input ends", save("open.rib", "WorldBegin\nAttributeBegin\nSphere 1 -1 1 360\n"),
+         {}, 1, {"open.rib:4: the input ends with 2 block(s) left open"}},
         {"a helper that writes a byte at a time for ever",
          save("trickle.rib", runProgram(script("trickle", "while :; do printf '#'; sleep 0.1; done\n"))),
          {"--program-time", "1.5"},

@@ -184,6 +184,15 @@ TEST_F(ArchivesAsRenderersRead, AnInlineArchiveIsReadByItsName) {
     EXPECT_EQ(passed.body(), definition + "ReadArchive \"Wave\"\n");
 }
 
+// A definition holds its requests as they stand: its ReadArchive is read when the
+// definition is, once, not kept both as the request and as what it read.
+TEST_F(ArchivesAsRenderersRead, AnInlineArchiveThatReadsAFileReadsItOnce) {
+    const std::string definition = "ArchiveBegin \"Wrapper\"\nReadArchive \"" + folder + "/sub/part.rib\"\nArchiveEnd\n";
+    const test::Written written = replay(definition + "ReadArchive \"Wrapper\"\n");
+    EXPECT_EQ(written.errors, "");
+    EXPECT_EQ(written.body(), "ArchiveBegin \"Wrapper\"\n" + kSphere + "ArchiveEnd\n" + kSphere);
+}
+
 // "file.zip!member" names a member of a zip file, stored or deflated, that holds
 // ASCII, binary or gzip RIB; the zip is found like any archive.
 TEST_F(ArchivesAsRenderersRead, MembersOfAZipFile) {
@@ -268,6 +277,21 @@ TEST_F(ArchivesAsRenderersRead, Procedural2ReadsArchivesAndCarriesTheRest) {
     EXPECT_NE(written.errors.find("DelayedReadArchive: cannot open \"missing.rib\""), std::string::npos)
         << written.errors;
     EXPECT_EQ(problems, 1u);
+}
+
+// A "filename" that the stream does not take for a string (bare with numbers, declared
+// inline or by Declare as a float) names no file: reported and written as read.
+TEST_F(ArchivesAsRenderersRead, Procedural2WithAFileNameThatIsNoStringIsWrittenAsRead) {
+    const std::string procedural = "Procedural2 \"DelayedReadArchive\" \"SimpleBound\" ";
+    for (const std::string& rib : {procedural + "\"filename\" [1]\n", procedural + "\"float filename\" [1]\n",
+                                   "Declare \"filename\" \"float\"\n" + procedural + "\"filename\" [1]\n"}) {
+        const test::Written written = replay(rib);
+        EXPECT_EQ(written.body(), rib);
+        EXPECT_NE(written.errors.find("Procedural2 \"DelayedReadArchive\": its \"filename\" is not a string; written as read"),
+                  std::string::npos)
+            << rib << written.errors;
+        EXPECT_EQ(problems, 1u) << rib;
+    }
 }
 
 }  // namespace
