@@ -31,6 +31,7 @@ struct Session {
     RibHandles* handles;
     InlineArchives* inlineArchives;
     std::set<std::string>* notes;
+    ZipArchives* zips;
 };
 
 thread_local Session* current = nullptr;
@@ -127,6 +128,7 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
     RibHandles handles;
     InlineArchives inlineArchives;
     std::set<std::string> notes;
+    ZipArchives zips;
     Session session{taken,
                     &diagnostics,
                     budget,
@@ -134,7 +136,8 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
                     current,
                     current ? current->handles : &handles,
                     current ? current->inlineArchives : &inlineArchives,
-                    current ? current->notes : &notes};
+                    current ? current->notes : &notes,
+                    current ? current->zips : &zips};
     {
         SessionScope scope(session);
         std::unique_ptr<ByteSource> decoded;
@@ -198,7 +201,14 @@ std::unique_ptr<ByteSource> openArchive(const std::string& asNamed, const char* 
     std::unique_ptr<ByteSource> source;
     if (inZip) {
         readName = *file + "!" + inZip->member;
-        source = openZipMember(*file, inZip->member, currentReadOptions().limits.maxBytes, &why);
+        ZipArchives outsideAnyRead;
+        std::string note;
+        source = (current ? *current->zips : outsideAnyRead)
+                     .openMember(*file, inZip->member, currentReadOptions().limits.maxBytes, &why, &note);
+        if (!note.empty()) noteRead(readName, note);
+        std::error_code error;
+        if (!source && std::filesystem::exists(readName, error))
+            why += "; \"" + readName + "\" is a file of that whole name, but a name holding \".zip!\" names a member of a zip";
     } else {
         readName = *file;
         source = openRegularFileSource(*file, &why);

@@ -1,6 +1,7 @@
 // Hostile zip files named by archives, through ribexpand: a member that inflates past
-// the size its zip states (a bomb), entries that overlap, a zip cut short, damaged
-// compressed data, a member named with "..". Each case runs under a memory limit and a
+// the size its zip states (a bomb), entries that overlap, data that runs into the next
+// member, a central directory that points at no local header, a zip cut short, damaged
+// compressed or stored data, a member named with "..". Each case runs under a memory limit and a
 // time bound, ends on its own with its message and status 1, and writes the request
 // it could not expand back as read.
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ std::vector<std::size_t> centralEntries(const std::string& zip) {
 }
 // Offsets inside a local header and a central directory entry (the zip format's own).
 constexpr std::size_t kLocalUncompressedSize = 22;
+constexpr std::size_t kCentralCompressedSize = 20;
 constexpr std::size_t kCentralUncompressedSize = 24;
 constexpr std::size_t kCentralLocalHeaderOffset = 42;
 
@@ -105,6 +107,16 @@ TEST_F(HostileZip, EachCaseEndsBoundedWithItsMessage) {
     std::string damaged = whole;
     for (std::size_t at = 100; at < 200; ++at) damaged[at] = static_cast<char>(0xff);
     const std::string dotted = zipBytes({{"../../escape.rib", sphere}}, false);
+    const std::string two = zipBytes({{"a.rib", sphere}, {"b.rib", sphere}}, false);
+    // The first member said to be longer than the bytes before the second one.
+    std::string runsOn = two;
+    for (std::size_t field : {kCentralCompressedSize, kCentralUncompressedSize})
+        write32(runsOn, centralEntries(runsOn).at(0) + field, static_cast<std::uint32_t>(sphere.size() + 40));
+    std::string nowhere = two;
+    write32(nowhere, centralEntries(nowhere).at(0) + kCentralLocalHeaderOffset, 5);
+    // Stored bytes changed after the zip was written: only the CRC can tell.
+    std::string changed = two;
+    changed[changed.find(sphere)] = 's';
     struct Case {
         const char* what;
         std::string zip, member, message;
@@ -115,6 +127,12 @@ TEST_F(HostileZip, EachCaseEndsBoundedWithItsMessage) {
          "not a readable zip file: "},
         {"damaged compressed data", save("damaged.zip", damaged), "a.rib", "input ends early: corrupt zip data: "},
         {"a member named with ..", save("dotted.zip", dotted), "../../escape.rib", "holds \"..\": no member of a zip"},
+        {"data that runs into the next member", save("runs-on.zip", runsOn), "a.rib",
+         "not a readable zip file: the data of \"a.rib\" runs past the start of the next member"},
+        {"no local header where the directory says", save("nowhere.zip", nowhere), "a.rib",
+         "not a readable zip file: no local header where the central directory puts \"a.rib\""},
+        {"stored data changed", save("changed.zip", changed), "a.rib",
+         "input ends early: corrupt zip data: the member's CRC does not match the one its zip states"},
     };
     for (const Case& c : cases) {
         const std::string request = "ReadArchive \"" + c.zip + "!" + c.member + "\"\n";
