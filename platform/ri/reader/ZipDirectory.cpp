@@ -115,7 +115,6 @@ bool ZipDirectory::read(int descriptor) {
         failure_ = "the zip spans several disks";
         return false;
     }
-    std::uint64_t count = le16(end + 10);
     std::uint64_t centralSize = le32(end + 12);
     std::uint64_t centralStart = le32(end + 16);
     std::uint64_t centralEnd = endOffset;
@@ -137,7 +136,6 @@ bool ZipDirectory::read(int descriptor) {
                 failure_ = "the zip spans several disks";
                 return false;
             }
-            count = le64(record + 32);
             centralSize = le64(record + 40);
             centralStart = le64(record + 48);
             centralEnd = recordOffset;
@@ -154,16 +152,16 @@ bool ZipDirectory::read(int descriptor) {
         return false;
     }
     centralStart_ = centralStart;
-    return readEntries(central, count);
+    return readEntries(central);
 }
 
-bool ZipDirectory::readEntries(const std::string& central, std::uint64_t count) {
-    std::size_t at = 0;
-    // Not reserved from the stated count, which may lie: each entry is grown as read.
-    for (std::uint64_t index = 0; index < count; ++index) {
+bool ZipDirectory::readEntries(const std::string& central) {
+    // As many entries as the directory's bytes hold: writers that know no zip64 let the
+    // 16-bit count of entries wrap past 65,535, and unzip reads them all the same.
+    for (std::size_t at = 0; at < central.size();) {
         const unsigned char* p = bytes(central) + at;
         if (central.size() - at < kCentralEntrySize || le32(p) != kCentralEntrySignature) {
-            failure_ = "its central directory ends before its " + std::to_string(count) + " entries";
+            failure_ = "its central directory holds something other than entries";
             return false;
         }
         const std::size_t nameLength = le16(p + 28);
@@ -209,7 +207,7 @@ bool ZipDirectory::dataSpan(int descriptor, const ZipEntry& entry, ZipDataSpan* 
         *why = "the member \"" + entry.name + "\" shares its local header with another member";
         return false;
     }
-    const std::uint64_t limit = self + 1 != headerOffsets_.end() ? self[1] : centralStart_;
+    const std::uint64_t limit = self + 1 != headerOffsets_.end() ? std::min(self[1], centralStart_) : centralStart_;
     unsigned char header[kLocalHeaderSize];
     if (entry.localHeader > limit || limit - entry.localHeader < kLocalHeaderSize ||
         !readAt(descriptor, entry.localHeader, header, sizeof header) || le32(header) != kLocalHeaderSignature) {
@@ -220,7 +218,7 @@ bool ZipDirectory::dataSpan(int descriptor, const ZipEntry& entry, ZipDataSpan* 
     span->size = entry.compressedSize;
     if (span->start > limit || span->size > limit - span->start) {
         *why = "the data of \"" + entry.name + "\" runs past " +
-               (limit == centralStart_ ? "the last member into the central directory" : "the start of the next member");
+               (limit == centralStart_ ? "the members into the central directory" : "the start of the next member");
         return false;
     }
     return true;

@@ -64,7 +64,7 @@ class ZipDirectory {
 
   private:
     bool read(int descriptor);
-    bool readEntries(const std::string& central, std::uint64_t count);
+    bool readEntries(const std::string& central);
 
     ZipFileIdentity identity_;
     std::string failure_;

@@ -1,7 +1,8 @@
 // Hostile zip files named by archives, through ribexpand: a member that inflates past
 // the size its zip states (a bomb), entries that overlap, data that runs into the next
 // member, a central directory that points at no local header, a zip cut short, damaged
-// compressed or stored data, a member named with "..". Each case runs under a memory limit and a
+// compressed or stored data, a member named with "..", a member that reads its own zip
+// over and over. Each case runs under a memory limit and a
 // time bound, ends on its own with its message and status 1, and writes the request
 // it could not expand back as read.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 
 #include "BoundedChild.h"
 #include "FileText.h"
+#include "ZipBytes.h"
 
 namespace {
 
@@ -147,6 +149,27 @@ TEST_F(HostileZip, EachCaseEndsBoundedWithItsMessage) {
         const std::string output = readFile(folder + "/output.rib");
         EXPECT_NE(output.find(sphere), std::string::npos) << c.what << ": " << output;
     }
+}
+
+// A member that reads itself goes as deep as a read may nest. Its zip's directory, a
+// few tens of megabytes in memory for a cache of 150,000 members, is held once for the
+// whole read, not once for each level.
+TEST_F(HostileZip, AMemberReadingItsOwnZipHoldsItsDirectoryOnce) {
+    const std::string zip = folder + "/cache.zip";
+    const std::string self = "ReadArchive \"" + zip + "!self.rib\"\n";
+    std::vector<test_support::ZipMember> members;
+    for (int i = 0; i < 150000; ++i)
+        members.push_back({"renderman/defaultScene1/rib/job/geometry/shape_" + std::string(24, 'x') + std::to_string(i) +
+                               ".job.rib",
+                           "\n"});
+    members.push_back({"self.rib", self});
+    save("cache.zip", test_support::storedZip(members, false));
+    const std::string input = save("input.rib", self);
+    const test_support::ChildOutcome outcome = runRibexpand(input, folder + "/output.rib");
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.status, 1) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("files nested more than 32 deep; not read"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("zip file"), std::string::npos) << outcome.errors;
 }
 
 }  // namespace
