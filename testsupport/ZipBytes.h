@@ -27,11 +27,11 @@ inline void put32(std::string& out, std::uint32_t value) {
     put16(out, value >> 16);
 }
 
-// A local header of a stored entry (version 4.5, as the plug-in writes them).
-inline void putLocalHeader(std::string& out, const std::string& name, std::uint32_t crc, std::uint32_t size,
-                           const std::string& extra) {
+// A local header of a stored entry.
+inline void putLocalHeader(std::string& out, std::uint32_t version, const std::string& name, std::uint32_t crc,
+                           std::uint32_t size, const std::string& extra) {
     put32(out, 0x04034b50);
-    put16(out, 45);
+    put16(out, version);
     put16(out, 0);  // flags
     put16(out, 0);  // stored
     put16(out, 0xa11b);  // time
@@ -53,6 +53,8 @@ inline void putLocalHeader(std::string& out, const std::string& name, std::uint3
 // id 0xdead that the real local header carries too and its central entry does not.
 inline std::string storedZip(const std::vector<ZipMember>& members, bool pluginLeftovers) {
     using namespace zip_bytes;
+    // The plug-in's local headers say version 4.5, its central entries 2.0.
+    const std::uint32_t localVersion = pluginLeftovers ? 45 : 20;
     std::string extra;
     if (pluginLeftovers) {
         put16(extra, 0xdead);
@@ -66,11 +68,11 @@ inline std::string storedZip(const std::vector<ZipMember>& members, bool pluginL
         const auto crc = static_cast<std::uint32_t>(
             crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(member.bytes.data()), size));
         if (pluginLeftovers) {
-            putLocalHeader(file, "a.rib", 0, 0, extra);
-            putLocalHeader(file, member.name, 0, 0, extra);
+            putLocalHeader(file, localVersion, "a.rib", 0, 0, extra);
+            putLocalHeader(file, localVersion, member.name, 0, 0, extra);
         }
         const auto offset = static_cast<std::uint32_t>(file.size());
-        putLocalHeader(file, member.name, crc, size, extra);
+        putLocalHeader(file, localVersion, member.name, crc, size, extra);
         file += member.bytes;
         put32(central, 0x02014b50);
         put16(central, 45);  // made by
