@@ -21,6 +21,9 @@ struct ReadLimits {
     // Arguments of one request outside arrays (a parameter list is two per parameter).
     std::uint64_t maxRequestArguments = std::uint64_t(1) << 20;  // 1,048,576
     // Request names and numbers are at most 128 characters long in any case.
+    // Input from a problem up to the next request, which yields nothing: a file that
+    // is not RIB at all (a gzip of NULs, a device's contents) is little else.
+    std::uint64_t maxBytesWithoutRequest = std::uint64_t(1) << 28;  // 256 MiB
 
     // --- The whole read, nested archives, procedurals and program answers included:
     // reaching these stops the read ("... giving up").

@@ -37,6 +37,7 @@ struct Session {
     ConditionalBlocks* conditions;
     // The conditional blocks open when this read began: they are its reader's.
     std::size_t conditionBase;
+    ZipArchives* zips;
 };
 
 thread_local Session* current = nullptr;
@@ -175,6 +176,7 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
     std::set<std::string> notes;
     ConditionalBlocks conditions;
     ConditionalBlocks* sharedConditions = current ? current->conditions : &conditions;
+    ZipArchives zips;
     Session session{taken,
                     &diagnostics,
                     budget,
@@ -184,7 +186,8 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
                     current ? current->inlineArchives : &inlineArchives,
                     current ? current->notes : &notes,
                     sharedConditions,
-                    sharedConditions->depth()};
+                    sharedConditions->depth(),
+                    current ? current->zips : &zips};
     // Blocks the whole input leaves open are closed by the stream; a read of the input
     // that was cut short, or of one that never ends them, did not reproduce it.
     const RibStream* stream = RibStream::active();
@@ -258,7 +261,14 @@ std::unique_ptr<ByteSource> openArchive(const std::string& asNamed, const char* 
     std::unique_ptr<ByteSource> source;
     if (inZip) {
         readName = *file + "!" + inZip->member;
-        source = openZipMember(*file, inZip->member, currentReadOptions().limits.maxBytes, &why);
+        ZipArchives outsideAnyRead;
+        std::string note;
+        source = (current ? *current->zips : outsideAnyRead)
+                     .openMember(*file, inZip->member, currentReadOptions().limits.maxBytes, &why, &note);
+        if (!note.empty()) noteRead(readName, note);
+        std::error_code error;
+        if (!source && std::filesystem::exists(readName, error))
+            why += "; \"" + readName + "\" is a file of that whole name, but a name holding \".zip!\" names a member of a zip";
     } else {
         readName = *file;
         source = openRegularFileSource(*file, &why);

@@ -46,7 +46,8 @@ void RibParser::run() {
             finishRequest();
             return;
         }
-        tokenizer_.next(token_);
+        nextToken();
+        if (stopped_) return;
         switch (token_.kind) {
             case TokenKind::End:
                 // Input cut short may have cut the last request short too: better
@@ -88,6 +89,17 @@ void RibParser::run() {
     }
 }
 
+void RibParser::nextToken() {
+    tokenStart_ = tokenizer_.offset();
+    tokenizer_.next(token_);
+    // What follows a problem yields nothing up to the next request. Input that goes on
+    // like that for long is not RIB at all (a gzip of NULs, a device's contents), and
+    // would cost its whole length for one problem.
+    const std::uint64_t limit = budget_.limits().maxBytesWithoutRequest;
+    if (requestFailed_ && tokenizer_.offset() - failedAt_ > limit)
+        stop(exceeds("the input that yields no request after a problem", limit) + " bytes");
+}
+
 void RibParser::startRequest() {
     inRequest_ = true;
     requestFailed_ = false;
@@ -104,6 +116,7 @@ void RibParser::fail(const std::string& why) {
     diagnostics_.problem(token_.line, inRequest_ ? request_.c_str() : nullptr, why);
     requestFailed_ = true;
     inRequest_ = true;
+    failedAt_ = tokenStart_;
 }
 
 void RibParser::stop(const std::string& why) {
@@ -209,7 +222,8 @@ void RibParser::readArray() {
         a->clear(Argument::Kind::EmptyArray);
     }
     for (;;) {
-        tokenizer_.next(token_);
+        nextToken();
+        if (stopped_) return;
         switch (token_.kind) {
             case TokenKind::ArrayEnd:
                 return;

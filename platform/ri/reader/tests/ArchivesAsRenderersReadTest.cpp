@@ -14,6 +14,7 @@
 
 #include "RibReader.h"
 #include "RibRewrite.h"
+#include "ZipBytes.h"
 #include "tests/RibTestSupport.h"
 
 namespace ri {
@@ -226,6 +227,10 @@ TEST_F(ArchivesAsRenderersRead, ZipMembersThatCannotBeReadAreWrittenBackWithThei
     const std::string zeros(8u << 20, ' ');
     makeZip("large.zip", {{"large.rib", zeros, true}});
     save("notzip.zip", "PK this is no zip at all");
+    // Names that hold ".zip!" of their own: a file, and a file in a folder.
+    save("plain.zip!b.rib", kSphere);
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "/take.zip!2'").c_str()), 0);
+    save("take.zip!2/shape.rib", kSphere);
     struct Case {
         std::string name, message;
     } cases[] = {
@@ -233,8 +238,14 @@ TEST_F(ArchivesAsRenderersRead, ZipMembersThatCannotBeReadAreWrittenBackWithThei
         {zip + "!../up.rib", "the member name \"../up.rib\" is empty, absolute or holds \"..\": no member of a zip"},
         {zip + "!/a.rib", "is empty, absolute or holds \"..\""},
         {zip + "!", "is empty, absolute or holds \"..\""},
-        {folder + "/notzip.zip!a.rib", "not a readable zip file: Not a zip archive"},
-        {folder + "/missing.zip!a.rib", "cannot open \"" + folder + "/missing.zip!a.rib\": No such file or directory"},
+        {folder + "/notzip.zip!a.rib", "not a readable zip file: not a zip archive (no end of central directory record)"},
+        {folder + "/missing.zip!a.rib", "cannot open \"" + folder + "/missing.zip!a.rib\": no zip file \"" + folder +
+                                            "/missing.zip\" to take the member \"a.rib\" from: No such file or directory"},
+        {folder + "/plain.zip!b.rib",
+         "no zip file \"" + folder + "/plain.zip\" to take the member \"b.rib\" from: No such file or directory; \"" +
+             folder + "/plain.zip!b.rib\" is a file of that whole name, but a name holding \".zip!\" names a member of a zip"},
+        {folder + "/take.zip!2/shape.rib", "no zip file \"" + folder + "/take.zip\" to take the member \"2/shape.rib\" from: "
+                                           "No such file or directory; \"" + folder + "/take.zip!2/shape.rib\" is a file of"},
         {folder + "/large.zip!large.rib", "inflates to 8388608 bytes, more than the 1048576 bytes of RIB one read may take"},
     };
     ReadOptions options = expanding();
@@ -247,6 +258,27 @@ TEST_F(ArchivesAsRenderersRead, ZipMembersThatCannotBeReadAreWrittenBackWithThei
         EXPECT_EQ(problems, 1u) << c.name;
         EXPECT_EQ(written.body(), rib) << c.name;
     }
+}
+
+// A name that several entries of a zip carry is ambiguous: the last entry is read, as a
+// zip updated by appending holds its newest copy last, and a note says so. The zip's
+// other members read as usual.
+TEST_F(ArchivesAsRenderersRead, ANameTwoEntriesCarryReadsTheLastAndLeavesTheOthersAlone) {
+    const std::string zip = save("twice.zip", test_support::storedZip({{"shape.rib", "Sphere 1 -1 1 360\n"},
+                                                                       {"other.rib", kSphere},
+                                                                       {"shape.rib", "Sphere 3 -3 3 360\n"}},
+                                                                      false));
+    const test::Written other = replay("ReadArchive \"" + zip + "!other.rib\"\n");
+    EXPECT_EQ(other.errors, "");
+    EXPECT_EQ(other.body(), kSphere);
+    const test::Written twice = replay("ReadArchive \"" + zip + "!shape.rib\"\nReadArchive \"" + zip + "!shape.rib\"\n");
+    EXPECT_EQ(problems, 0u);
+    EXPECT_EQ(twice.body(), "Sphere 3 -3 3 360\nSphere 3 -3 3 360\n");
+    const std::string note = "note: the zip \"" + zip +
+                             "\" holds 2 entries named \"shape.rib\", so the name is ambiguous; the last of them is read\n";
+    // Said once in the read, however often the name is read.
+    EXPECT_NE(twice.errors.find(note), std::string::npos) << twice.errors;
+    EXPECT_EQ(twice.errors.find("note:"), twice.errors.rfind("note:")) << twice.errors;
 }
 
 // Procedural2 "DelayedReadArchive" and "DelayedReadArchive2" read "string filename"
