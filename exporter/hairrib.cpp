@@ -11,6 +11,7 @@
 #include "IPrman.h"
 #include "ModuleLoader.h"
 #include "OutputLossWatch.h"
+#include "RibBoundText.h"
 #include "os/FileReplacement.h"
 #include "os/InputFile.h"
 #include "os/Platform.h"
@@ -75,6 +76,19 @@ void setRibOption(IPrman* ri, const char* token, const char* value) {
     ri->Option(name, &tokenText[0], static_cast<RtPointer>(&valuePointer), RI_NULL);
 }
 
+// Comments at the top of the RIB for whoever opens it: where the hair came from, how
+// much there is, and the bound that a procedural reading the same hair file needs.
+void noteTheGroom(IPrman* ri, const char* hairFile, const HairRender& hair) {
+    // The comment is written right after its '#': the space keeps it readable.
+    char comment[] = "comment";
+    ri->ArchiveRecord(comment, (std::string(" hair file: ") + hairFile).c_str());
+    ri->ArchiveRecord(comment, (" strands: " + std::to_string(hair.StrandCount())).c_str());
+    RtBound bound;
+    const std::string boundText = hair.Bound(bound) ? " bound: " + rib_bound_text::ribBoundText(bound)
+                                                    : std::string(" bound: none, no strand has two points");
+    ri->ArchiveRecord(comment, boundText.c_str());
+}
+
 // The bridge passes each call on to a renderer library, which reports a file it could
 // not open or write to its installed error handler, not to the caller of End. The
 // handler is installed in that library, found through the bridge that loaded it: a run
@@ -130,6 +144,7 @@ int exportHair(const Command& command) {
     ri->Begin(&output[0]);
     setRibOption(ri, "format", command.binary ? "binary" : "ascii");
     setRibOption(ri, "compression", command.gzip ? "gzip" : "none");
+    noteTheGroom(ri, command.hairFile, hair);
     hair.GenRIB(ri);
     ri->End();
     if (output_loss_watch::outputLost()) {

@@ -142,6 +142,26 @@ TEST_F(HairribRibTest, RibCarriesEveryStrandAndPointOfTheGroomExactly) {
     expectSameBits(Os, opacity, "Os");
 }
 
+// Comments after the header say where the hair came from, how many strands it has and
+// its bound, the very text hairinfo prints for the same file.
+TEST_F(HairribRibTest, RibNotesItsSourceStrandsAndBoundAfterTheHeader) {
+    const std::string hairFile = path("groom.hair"), ribFile = path("groom.rib");
+    ASSERT_EQ(run("./hairgen --seed 3 --strands 40 --points 6 --curl 0.3 " + hairFile), 0);
+    ASSERT_EQ(run("./hairinfo " + hairFile + " >" + path("info.txt")), 0);
+    const std::string info = contentsOf(path("info.txt"));
+    const std::size_t boundAt = info.find("\nbound: [");
+    ASSERT_NE(boundAt, std::string::npos) << info;
+    const std::string boundLine = info.substr(boundAt + 1);
+    for (const std::string options : {"", "--gzip"}) {
+        ASSERT_EQ(run("./hairrib " + options + " " + hairFile + " " + ribFile + " >/dev/null 2>/dev/null"), 0);
+        ASSERT_EQ(run("./ribexpand " + ribFile + " " + ribFile + ".read"), 0);
+        const std::string notes = "# hair file: " + hairFile + "\n# strands: 40\n# " + boundLine;
+        const std::string readBack = contentsOf(ribFile + ".read");
+        EXPECT_EQ(readBack.rfind("##RenderMan RIB\nversion 3.04\n" + notes, 0), 0u) << options << "\n"
+                                                                                  << readBack.substr(0, 300);
+    }
+}
+
 // The renderer library reports a file it cannot open to the error handler hairrib
 // installed in it; the run fails naming the file.
 TEST_F(HairribRibTest, UnwritableOutputFailsNamingTheFile) {

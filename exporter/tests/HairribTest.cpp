@@ -81,7 +81,11 @@ TEST_F(HairribTest, MissingBridgeFailsWithTheLoadersMessage) {
     writeGroom("a.hair");
     const ProgramRun r = run("a.hair");
     EXPECT_EQ(r.out, "4\n");
-    EXPECT_EQ(r.err, "Dez: Loading succesed\nModule IPrman.dll not found\n");
+    // The loader's line, then the system's reason on one more.
+    const std::string fixed = "Dez: Loading succesed\nModule IPrman.dll not found\nModule IPrman.dll: ";
+    EXPECT_EQ(r.err.substr(0, fixed.size()), fixed);
+    EXPECT_NE(r.err.find("IPrman.so"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
     EXPECT_EQ(r.status, 255);  // -1 as the shell sees it
     EXPECT_FALSE(fs::exists(folder_ / "a.hair.rib"));
 }
