@@ -236,7 +236,9 @@ std::optional<std::string> archiveLocation(const std::string& file, const std::s
     });
     if (found != folders.end()) return *found == "." ? file : *found + "/" + file;
     if (folders == std::vector<std::string>{"."}) return file;
-    reportReadProblem(std::string(request) + ": cannot open \"" + asNamed + "\": not found in the archive search path \"" +
+    // The file looked for may be a zip the name holds, or the name with its variables.
+    reportReadProblem(std::string(request) + ": cannot open \"" + asNamed + "\": " +
+                      (file == asNamed ? "" : "\"" + file + "\" ") + "not found in the archive search path \"" +
                       joinedFolders(folders) + "\"");
     return std::nullopt;
 }

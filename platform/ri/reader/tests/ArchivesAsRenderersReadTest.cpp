@@ -258,6 +258,13 @@ TEST_F(ArchivesAsRenderersRead, ZipMembersThatCannotBeReadAreWrittenBackWithThei
         EXPECT_EQ(problems, 1u) << c.name;
         EXPECT_EQ(written.body(), rib) << c.name;
     }
+    // Looked for in a search path, the zip is what was not found.
+    const std::string searched = "Option \"searchpath\" \"string archive\" [\"" + folder + "/sub\"]\n";
+    const test::Written written = replay(searched + "ReadArchive \"plain.zip!b.rib\"\n", options);
+    EXPECT_NE(written.errors.find("ReadArchive: cannot open \"plain.zip!b.rib\": \"plain.zip\" not found in the archive "
+                                  "search path \"" + folder + "/sub\""),
+              std::string::npos)
+        << written.errors;
 }
 
 // A name that several entries of a zip carry is ambiguous: the last entry is read, as a
