@@ -2,8 +2,11 @@
 # deliverable, each library also under the Windows name the system looks it up by, and
 # the 32-bit bridge in lib32/ when it was built; then that ribexpand, run from the
 # install with only the install folder on its procedural search path, expands a RIB
-# naming "corvaneDSO.dll" into the hair's curves.
-#   -DBUILD_DIR= -DSOURCE_DIR= -DWORK_DIR= -DWITH_32BIT=
+# naming "corvaneDSO.dll" into the hair's curves. Then the install folder is copied
+# elsewhere as a whole: from the copy, with nothing set up, a frame naming only
+# "corvaneDSO" expands; with the renderer library taken out of the copy, the procedural
+# (driven by PROBE, a renderer of its own) and hairrib say why their bridge did not load.
+#   -DBUILD_DIR= -DSOURCE_DIR= -DWORK_DIR= -DWITH_32BIT= -DPROBE=
 cmake_minimum_required(VERSION 3.25)
 
 set(prefix ${WORK_DIR}/prefix)
@@ -26,7 +29,7 @@ function(elf_class file out)
   set(${out} ${bytes} PARENT_SCOPE)
 endfunction()
 
-set(programs hairrib ribexpand ribgenhost ribsample hairgen hairshape hairview)
+set(programs hairrib hairinfo ribexpand ribgenhost ribsample hairgen hairshape hairview)
 set(libraries
   IPrman.so IPrmanDSO.so IPrmanRMS.so corvaneDSO.so corvaneRibGen.so mirrelRibGen.so
   ZoHairShaper.so ZoDelayMaya.so corvaneMaya.so mirrelMaya.so libcorvaneMath.so
@@ -103,6 +106,57 @@ file(MAKE_DIRECTORY ${WORK_DIR}/empty)
 expand(elsewhere ${WORK_DIR}/empty result)
 if(result MATCHES "Curves" OR NOT result MATCHES "not found in the procedural search path")
   fail("ribexpand found corvaneDSO.dll outside its procedural search path: ${result}")
+endif()
+
+# The install copied as a whole: links stay links, and everything the procedural needs
+# comes along.
+set(copy ${WORK_DIR}/copied/hair-tools)
+file(MAKE_DIRECTORY ${WORK_DIR}/copied)
+file(COPY ${prefix}/ DESTINATION ${copy})
+if(NOT IS_SYMLINK ${copy}/corvaneDSO.dll)
+  fail("the copy of the install turned the link corvaneDSO.dll into a file")
+endif()
+file(MAKE_DIRECTORY ${WORK_DIR}/shot)
+# No search path, no library path, a working folder of its own: the renderer library's
+# own folder is where a bare procedural name is looked for.
+file(WRITE ${WORK_DIR}/shot/frame.rib
+  "WorldBegin\n"
+  "Procedural \"DynamicLoad\" [\"corvaneDSO\" \"${hair}\"] [-100 100 -100 100 -100 100]\n"
+  "WorldEnd\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${copy}/ribexpand frame.rib expanded.rib
+                WORKING_DIRECTORY ${WORK_DIR}/shot RESULT_VARIABLE status ERROR_VARIABLE errors)
+set(text "")
+if(EXISTS ${WORK_DIR}/shot/expanded.rib)
+  file(READ ${WORK_DIR}/shot/expanded.rib text)
+endif()
+if(NOT status EQUAL 0 OR NOT text MATCHES "Curves" OR text MATCHES "DynamicLoad")
+  fail("ribexpand from a copy of the install did not expand corvaneDSO: ${status}|${errors}|${text}")
+endif()
+
+# Without the renderer library the bridges cannot load, and each loader says why, on the
+# line after its own: the missing library by name.
+file(REMOVE ${copy}/libprman.so)
+function(says_why output fixed result)
+  string(FIND "${output}" "${fixed}" at)
+  if(at EQUAL -1 OR NOT output MATCHES "libprman\\.so")
+    set(${result} FALSE PARENT_SCOPE)
+  else()
+    set(${result} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+if(PROBE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${PROBE} ${copy} convert:${hair}
+                  WORKING_DIRECTORY ${WORK_DIR}/shot OUTPUT_VARIABLE out ERROR_VARIABLE errors)
+  says_why("${errors}" "Module IPrmanDSO.dll not found\nModule IPrmanDSO.dll: " explained)
+  if(NOT explained)
+    fail("the procedural did not say why its bridge did not load: ${out}${errors}")
+  endif()
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${copy}/hairrib ${hair} out.rib
+                WORKING_DIRECTORY ${WORK_DIR}/shot OUTPUT_QUIET ERROR_VARIABLE errors)
+says_why("${errors}" "Module IPrman.dll not found\nModule IPrman.dll: " explained)
+if(NOT explained)
+  fail("hairrib did not say why its bridge did not load: ${errors}")
 endif()
 
 if(failures)
