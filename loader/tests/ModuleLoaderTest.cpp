@@ -78,13 +78,15 @@ TEST(ModuleLoaderTest, MissingLibraryIsReportedByItsGivenNameWithTheSystemsReaso
 }
 
 // The file is there but a library it needs is not: the fixed line alone would send the
-// user looking for a file that exists; the reason names the one that is missing.
+// user looking for a file that exists; the reason names the one that is missing. Named
+// by path, so that the system's loader is asked once, wherever it searches from (the
+// address sanitizer's own dlopen searches from the sanitizer's library).
 TEST(ModuleLoaderTest, LibraryWhoseDependencyIsMissingNamesTheDependency) {
     ModuleLoader loader;
     CaptureStderr();
-    EXPECT_FALSE(loader.Open("LoaderProbeNeedsMissing.dll", "getIPrman"));
-    expectMessageWithReason(GetCapturedStderr(), "Module LoaderProbeNeedsMissing.dll not found\n",
-                            "LoaderProbeNeedsMissing.dll", "LoaderProbeMissingDependency.so");
+    EXPECT_FALSE(loader.Open("./LoaderProbeNeedsMissing.dll", "getIPrman"));
+    expectMessageWithReason(GetCapturedStderr(), "Module ./LoaderProbeNeedsMissing.dll not found\n",
+                            "./LoaderProbeNeedsMissing.dll", "LoaderProbeMissingDependency.so");
     EXPECT_EQ(loader.handle, nullptr);
     EXPECT_EQ(loader.entry, nullptr);
 }
