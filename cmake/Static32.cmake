@@ -32,6 +32,12 @@ if(HAIR_BUILD_TESTS)
   endif()
 endif()
 
+# Only a build with tests runs 32-bit programs, so only it names the emulator.
+set(test_args -DHAIR_BUILD_TESTS=${HAIR_BUILD_TESTS})
+if(HAIR_BUILD_TESTS)
+  list(APPEND test_args -DHAIR_32BIT_EMULATOR=${emulator})
+endif()
+
 include(ExternalProject)
 ExternalProject_Add(static32
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -43,8 +49,7 @@ ExternalProject_Add(static32
     -DCMAKE_C_FLAGS=-m32
     -DCMAKE_CXX_FLAGS=-m32
     -DHAIR_TARGET_32BIT=ON
-    -DHAIR_BUILD_TESTS=${HAIR_BUILD_TESTS}
-    -DHAIR_32BIT_EMULATOR=${emulator}
+    ${test_args}
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
 if(HAIR_BUILD_TESTS)

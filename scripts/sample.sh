@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 echo "sample: installing what is missing, then building the libraries, bridges and programs"
-echo "sample: (no tests) in build/, optimised with debug information; about 3 minutes on 2 cores"
+echo "sample: (no tests) in build/, optimised with debug information; about 4 minutes on 2 cores"
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAIR_BUILD_TESTS=OFF -DHAIR_BUILD_BENCHMARKS=OFF
 cmake --build build -j"$(nproc)"
