@@ -24,6 +24,8 @@ bool ModuleLoader::Resolve() {
     handle = os::openLibrary(moduleName.c_str());
     if (handle == nullptr) {
         std::fprintf(stderr, "Module %s not found\n", moduleName.c_str());
+        const std::string note = os::loadFailureNote();
+        if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
         std::fflush(stderr);
         return false;
     }

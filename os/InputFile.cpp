@@ -88,4 +88,36 @@ InputFile openInputFile(const char* path, std::uint64_t maxBytes, std::string* w
     return input;
 }
 
+int openInputDescriptor(const char* path, std::string* why) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) {
+        say(why, std::strerror(errno));
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        say(why, S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file (a device, pipe or socket)");
+        return -1;
+    }
+    // O_NONBLOCK stays: reading a regular file never waits for a writer anyway.
+    return descriptor;
+}
+
+int openReadDescriptor(const char* path, std::string* why) {
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        say(why, std::strerror(errno));
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        say(why, "is a directory");
+        return -1;
+    }
+    return descriptor;
+}
+
 }  // namespace os

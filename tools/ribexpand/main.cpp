@@ -1,8 +1,6 @@
 // ribexpand IN [OUT]: reads a RIB file and writes it back through the RenderMan
 // Interface library with every procedural expanded in place, which is what a
 // renderer sees of the file. "-" or nothing stands for the standard streams.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "CommandLine.h"
 #include "OutputLossWatch.h"
 #include "os/FileReplacement.h"
+#include "os/Platform.h"
 #include "reader/RibReader.h"
 #include "ri.h"
 
@@ -108,11 +107,7 @@ Parsed parse(int argc, char** argv, Command& command, std::string& why) {
 }
 
 // Whether both names lead to one existing file, under whatever names or links.
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first, second;
-    if (a == "-" || b == "-" || stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
+bool sameFile(const std::string& a, const std::string& b) { return a != "-" && b != "-" && os::sameFile(a, b); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
-// The 32-bit build holds the library for the static bridge alone, without libzip: a
-// zip member there is an archive it cannot open, said as such.
+// The builds without libzip (the 32-bit one, which holds the library for the static
+// bridge alone, and the Windows one): a zip member there is an archive it cannot open,
+// said as such.
 #include "ZipArchive.h"
 
 namespace ri::reader {

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Runs a Windows program under Wine: wine-run.sh PREFIX LOADER PROGRAM [ARGUMENTS...].
+# The Wine prefix is the build folder's own, made on first use (one maker at a time, as
+# tests start in parallel); one server, kept up between programs, serves the whole run
+# and goes a minute after the last program ends.
+set -e
+prefix=$1 loader=$2
+shift 2
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINELOADER="$loader"
+if [ ! -f "$prefix/system.reg" ]; then
+  mkdir -p "$prefix"
+  flock "$prefix.lock" sh -c '[ -f "$WINEPREFIX/system.reg" ] || "$WINELOADER" wineboot -i >/dev/null 2>&1'
+fi
+wineserver=$(dirname "$loader")/wineserver
+[ -x "$wineserver" ] || wineserver=wineserver
+"$wineserver" -p60 2>/dev/null || true
+exec "$loader" "$@"
