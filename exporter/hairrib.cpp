@@ -1,14 +1,19 @@
 // hairrib: turns one hair file into one RIB file through the bridge library: ASCII,
 // or binary and/or gzip-compressed when asked.
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string>
 
 #include "CommandLine.h"
+#include "HairFileReader.h"
 #include "HairRender.h"
 #include "IPrman.h"
 #include "ModuleLoader.h"
 #include "OutputLossWatch.h"
+#include "RibBoundText.h"
+#include "os/FileReplacement.h"
+#include "os/InputFile.h"
 #include "os/Platform.h"
 
 namespace {
@@ -19,7 +24,9 @@ const command_line::Program kProgram{
     "  writes the hair file's strands as RIB curves into RIB-FILE (default: HAIR-FILE.rib)\n"
     "  --binary: write binary RIB; --gzip: compress the RIB; the default is plain ASCII\n"
     "  -h, --help: this text; --version: the version\n"
-    "  standard output gets the line \"4\", messages go to standard error\n"
+    "  RIB-FILE \"-\" is standard output; a file that holds a hair file is never written over\n"
+    "  standard output gets the line \"4\" (standard error, when the RIB goes to standard\n"
+    "  output), messages go to standard error\n"
     "  exit status: 0 when the RIB was written, 1 when the hair file did not load or the\n"
     "  RIB could not be written, 2 for bad usage, 255 when the bridge IPrman.dll is missing\n"};
 
@@ -69,6 +76,19 @@ void setRibOption(IPrman* ri, const char* token, const char* value) {
     ri->Option(name, &tokenText[0], static_cast<RtPointer>(&valuePointer), RI_NULL);
 }
 
+// Comments at the top of the RIB for whoever opens it: where the hair came from, how
+// much there is, and the bound that a procedural reading the same hair file needs.
+void noteTheGroom(IPrman* ri, const char* hairFile, const HairRender& hair) {
+    // The comment is written right after its '#': the space keeps it readable.
+    char comment[] = "comment";
+    ri->ArchiveRecord(comment, (std::string(" hair file: ") + hairFile).c_str());
+    ri->ArchiveRecord(comment, (" strands: " + std::to_string(hair.StrandCount())).c_str());
+    RtBound bound;
+    const std::string boundText = hair.Bound(bound) ? " bound: " + rib_bound_text::ribBoundText(bound)
+                                                    : std::string(" bound: none, no strand has two points");
+    ri->ArchiveRecord(comment, boundText.c_str());
+}
+
 // The bridge passes each call on to a renderer library, which reports a file it could
 // not open or write to its installed error handler, not to the caller of End. The
 // handler is installed in that library, found through the bridge that loaded it: a run
@@ -80,7 +100,22 @@ void watchRendererErrors(const ModuleLoader& bridge) {
         install(output_loss_watch::handler);
 }
 
+// Whether the file named holds a hair file: a forgotten output name lets a shell's glob
+// ("hairrib *.hair") put the second hair file in its place, which RIB must not replace.
+bool holdsHairFile(const std::string& path) {
+    const os::InputFile input = os::openInputFile(path.c_str(), UINT64_MAX, nullptr);
+    if (!input.file) return false;
+    char start[4];
+    const std::size_t got = std::fread(start, 1, sizeof start, input.file);
+    std::fclose(input.file);
+    return hair::startsWithHairSignature(start, got);
+}
+
 int exportHair(const Command& command) {
+    if (holdsHairFile(command.output)) {
+        std::fprintf(stderr, "Dez: %s holds a hair file; the RIB is not written over it\n", command.output.c_str());
+        return 1;
+    }
     HairRender hair;
     if (!hair.Load(command.hairFile)) {
         std::fprintf(stderr, "Dez: Loading %s failed\n", command.hairFile);
@@ -109,6 +144,7 @@ int exportHair(const Command& command) {
     ri->Begin(&output[0]);
     setRibOption(ri, "format", command.binary ? "binary" : "ascii");
     setRibOption(ri, "compression", command.gzip ? "gzip" : "none");
+    noteTheGroom(ri, command.hairFile, hair);
     hair.GenRIB(ri);
     ri->End();
     if (output_loss_watch::outputLost()) {
@@ -126,10 +162,13 @@ int main(int argc, char** argv) {
     const Parsed parsed = parse(argc, argv, command, why);
     if (parsed == Parsed::Help) return kProgram.help();
     if (parsed == Parsed::Version) return kProgram.version();
-    // Every run that works on (or asks for) a hair file starts with this line.
-    std::printf("%d\n", 4);
+    // Every run that works on (or asks for) a hair file starts with this line, on the
+    // error stream when the RIB itself goes to standard output, which it would corrupt.
+    std::FILE* lineFour =
+        parsed == Parsed::Run && os::writesToStandardOutput(command.output) ? stderr : stdout;
+    std::fprintf(lineFour, "%d\n", 4);
     // The line comes first even when the messages share its destination.
-    std::fflush(stdout);
+    std::fflush(lineFour);
     if (parsed == Parsed::Bad) return kProgram.usageError(why);
     try {
         return exportHair(command);

@@ -5,6 +5,7 @@
 #include "os/FileReplacement.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "os/InterruptionCleanup.h"
 #include "os/Platform.h"
 
 namespace os {
@@ -59,13 +61,40 @@ bool followLinks(const std::string& path, std::string& resolved, bool& openFile,
     return false;
 }
 
+// A name for the new file that the folder can hold: the target's name, cut short where
+// the whole would pass the folder's limit on a name's length (a legal name of 250
+// characters must still be writable), between a dot and the suffix that makes it ours.
+std::string newFileName(const std::string& folder, const std::string& base, unsigned serial) {
+    const long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const size_t longest = limit > 0 ? static_cast<size_t>(limit) : NAME_MAX;
+    const std::string suffix = "." + std::to_string(getpid()) + "-" + std::to_string(serial) + ".tmp";
+    const size_t room = longest > suffix.size() + 1 ? longest - suffix.size() - 1 : 0;
+    return "." + base.substr(0, room) + suffix;
+}
+
+// The folder a new file is made in, named for a message: the user who reads "Permission
+// denied" must learn it is the folder's, not that of a file they can write.
+std::string folderForMessage(const std::string& folder) {
+    if (folder.empty()) return "the current folder";
+    return "the folder \"" + (folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder) + "\"";
+}
+
 }  // namespace
+
+bool writesToStandardOutput(const std::string& path) {
+    if (path == "-") return true;
+    struct stat named, output;
+    return stat(path.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev &&
+           named.st_ino == output.st_ino;
+}
 
 FileReplacement::~FileReplacement() { discard(); }
 
 bool FileReplacement::begin(const std::string& path, std::string* why) {
     discard();
     writePath_ = path;
+    standardOutput_ = path == "-";
+    if (standardOutput_) return true;
     bool openFile = false;
     if (!followLinks(path, target_, openFile, why)) return false;
     // A file the caller already holds open (a shell's "> out.rib" or "| next") is
@@ -81,16 +110,21 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
     const std::string folder = folderOf(target_);
     const std::string base = target_.substr(folder.size());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = folder + "." + base + "." + std::to_string(getpid()) + "-" +
-                                      std::to_string(serial.fetch_add(1)) + ".tmp";
+        const std::string candidate = folder + newFileName(folder, base, serial.fetch_add(1));
+        // An interruption removes the new file once it is recorded, and must not come
+        // between its making and its record.
+        InterruptionsHeld held;
         // Created as a direct write would create the file, so the umask applies; an
         // existing file's mode and owner are carried over below.
         const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            if (why) *why = "cannot open \"" + path + "\" for writing: " + std::strerror(errno);
+            if (why)
+                *why = "cannot open \"" + path + "\" for writing: cannot make a new file in " + folderForMessage(folder) +
+                       ": " + std::strerror(errno);
             return false;
         }
+        interruptionRecord_ = removeOnInterruption(candidate);
         if (exists) {
             // Only root can give a file away; for anyone else a failure here leaves the new
             // file theirs, as it is already.
@@ -109,6 +143,14 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
 }
 
 std::FILE* FileReplacement::openForWriting() {
+    if (standardOutput_) {
+        // A copy of the descriptor, so that the writer's fclose leaves the process's
+        // standard output open.
+        const int copy = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        std::FILE* file = copy >= 0 ? fdopen(copy, "wb") : nullptr;
+        if (copy >= 0 && !file) close(copy);
+        return file;
+    }
     if (newFile_ < 0) return openFile(writePath_.c_str(), "wb");
     std::FILE* file = fdopen(newFile_, "wb");
     if (file) newFile_ = -1;
@@ -123,6 +165,8 @@ bool FileReplacement::commit(std::string* why) {
         discard();
         return false;
     }
+    forgetOnInterruption(interruptionRecord_);
+    interruptionRecord_ = -1;
     replacing_ = false;
     return true;
 }
@@ -131,6 +175,8 @@ void FileReplacement::discard() {
     if (newFile_ >= 0) close(newFile_);
     newFile_ = -1;
     if (replacing_) unlink(writePath_.c_str());
+    forgetOnInterruption(interruptionRecord_);
+    interruptionRecord_ = -1;
     replacing_ = false;
 }
 

@@ -5,13 +5,19 @@
 // /dev/null or /dev/full, a pipe) is written where it is and is never removed or renamed
 // over: run as root, a rename over a device node would replace the device. A symbolic
 // link is followed, so the file it names is replaced and the link stays; a link to an
-// open file (/dev/stdout, /proc/self/fd/N) is written where it is.
+// open file (/dev/stdout, /proc/self/fd/N) is written where it is, and "-" is standard
+// output. A run ended by SIGINT, SIGTERM or SIGHUP removes the new file on its way out
+// (os/InterruptionCleanup.h).
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 namespace os {
+
+// Whether a file of that name is this process's standard output: "-", or a name for
+// the file that standard output is (/dev/stdout, /proc/self/fd/1).
+bool writesToStandardOutput(const std::string& path);
 
 class FileReplacement {
   public:
@@ -27,7 +33,7 @@ class FileReplacement {
     bool begin(const std::string& path, std::string* why);
 
     // The name to open for writing: the new file, or the path itself when it is written
-    // in place.
+    // in place ("-" for standard output, which openForWriting() opens).
     const std::string& writePath() const { return writePath_; }
 
     // Opens writePath() for binary writing, or null with errno set. The new file is the
@@ -55,6 +61,8 @@ class FileReplacement {
     bool replacing_ = false;  // writePath_ is a new file of ours that commit() renames
     bool existed_ = false;    // the target was a file before
     int newFile_ = -1;        // begin()'s opening of the new file, until openForWriting()
+    bool standardOutput_ = false;  // "-": written to standard output
+    int interruptionRecord_ = -1;  // the new file's record for removal on an interruption
 };
 
 }  // namespace os

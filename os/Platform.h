@@ -42,11 +42,6 @@ void* findSymbol(LibraryHandle library, const char* name);
 void closeLibrary(LibraryHandle library);
 // Why the last open or lookup failed, as the platform words it, on one line.
 std::string lastLibraryError();
-// The line a loader prints under its own "Module X not found": on Windows the system's
-// reason (FormatMessageA of GetLastError), since the loader's message alone cannot
-// tell a missing library from one whose own DLLs are missing; elsewhere nothing, the
-// message being the whole report there.
-std::string loadFailureNote();
 
 // The full path of the library (or program) that holds the given address: absolute and
 // canonical, however the library was named when it was loaded.

@@ -200,8 +200,6 @@ unsigned usableCores() {
 
 bool isDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
-std::string loadFailureNote() { return std::string(); }
-
 bool setEnvironmentVariable(const char* name, const char* value) {
     return (value ? ::setenv(name, value, 1) : ::unsetenv(name)) == 0;
 }

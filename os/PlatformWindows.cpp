@@ -83,8 +83,6 @@ void closeLibrary(LibraryHandle library) {
 
 std::string lastLibraryError() { return lastError; }
 
-std::string loadFailureNote() { return lastError; }
-
 std::string modulePathOf(const void* addressInside) {
     HMODULE module = nullptr;
     if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,

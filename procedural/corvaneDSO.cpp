@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -34,6 +35,24 @@ void loadBridgeOnce(bool marked) {
     if (bridgeLoader.entry) processInterface.store(bridgeLoader.entry(), std::memory_order_release);
 }
 
+// Why a hair file did not load, on a line after the fixed one that scripts know: the hair
+// library's reason, and for a relative name the folder it was taken against, which is
+// the renderer's working folder and seldom the one the user had in mind.
+void printLoadReason(const std::string& path, const HairRender* hair) {
+    if (path.empty()) {
+        std::fprintf(stderr, "ZazuRIZ: the procedural's data names no hair file\n");
+        return;
+    }
+    std::string why = !hair                    ? "the hair library made no hair object"
+                      : *hair->LoadError() != 0 ? hair->LoadError()
+                                                : "not a hair file";
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (std::filesystem::path(path).is_relative() && !error)
+        why += " (a relative name, taken in the working folder " + folder.string() + ")";
+    std::fprintf(stderr, "ZazuRIZ: %s: %s\n", path.c_str(), why.c_str());
+}
+
 void releaseQuietly(HairRender* hair) {
     try {
         hair->release();
@@ -58,6 +77,7 @@ HAIR_EXPORT RtPointer ConvertParameters(RtString parameters) {
             hair = HairRender::creator();
             if (!hair || !hair->Load(path.c_str())) {
                 std::fprintf(stderr, "ZazuRIZ: Loading %s failed\n", path.c_str());
+                printLoadReason(path, hair);
                 // Forgotten before release, so that a release that throws is not
                 // repeated by the handler below.
                 HairRender* failed = hair;

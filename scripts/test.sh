@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The same folder and build type as scripts/sample.sh, which builds no tests: what it
+# built is used again here, and the tests and benchmarks are added to it.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAIR_BUILD_TESTS=ON -DHAIR_BUILD_BENCHMARKS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 

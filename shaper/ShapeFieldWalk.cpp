@@ -47,13 +47,13 @@ bool isStorableShape(const ZoHairDeformer::Shape& shape) {
 bool hasSoundGeometryHandles(const ZoHairDeformer::Shape& shape) {
     const AttributeHandle& points = shape.pointAttribute;
     const AttributeHandle& normals = shape.normalAttribute;
-    const bool pointsSound = points.detail == AttributeHandle::kPerPoint && !points.name.empty() &&
-                             points.name != "N" && points.name != normals.name;
-    const bool normalsSound = normals.name != "P" &&
-                              (normals.detail == AttributeHandle().detail ||
-                               normals.detail == AttributeHandle::kPerPoint ||
-                               normals.detail == AttributeHandle::kPerFaceVertex);
-    return pointsSound && normalsSound;
+    const AttributeHandle absent;
+    const bool pointsSound = points.detail == AttributeHandle::kPerPoint && points.name == "P";
+    const bool normalsNamed = normals.name == "N" && (normals.detail == absent.detail ||
+                                                      normals.detail == AttributeHandle::kPerPoint ||
+                                                      normals.detail == AttributeHandle::kPerFaceVertex);
+    const bool normalsUnnamed = normals.name.empty() && normals.detail == absent.detail;
+    return pointsSound && (normalsNamed || normalsUnnamed);
 }
 
 bool walkShapeFields(ShapeStream& stream, ZoHairDeformer::Shape& shape) {

@@ -20,11 +20,12 @@ bool isStorableHandle(const AttributeHandle& handle);
 bool isStorableShape(const ZoHairDeformer::Shape& shape);
 
 // The geometry handles as createShape keeps them, and so the only ones a stored shape
-// may hold: the point handle has one element per point and a name, and names another
-// attribute than the normal handle ("P" is never "N", and the other way round); the
-// normal handle is absent (its default detail), per point or per face-vertex. Any other
-// pair would bend a strand through the wrong array, or by the wrong count, without a
-// word.
+// may hold: the point handle is the one asked for, named "P" (no longer, no other, no
+// NUL inside), with one element per point; the normal handle is named "N" and absent
+// (its default detail), per point or per face-vertex, or is a host's empty handle for
+// normals it does not have. The host finds the arrays by these names: any other pair
+// would bend a strand through the wrong array, by the wrong count, or not at all,
+// without a word.
 bool hasSoundGeometryHandles(const ZoHairDeformer::Shape& shape);
 
 // False when the stream refused bytes, or when reading met a name length that saveShape

@@ -1,12 +1,18 @@
 // Reading large RIB files, ASCII and binary: the tokenizer alone, and the whole read
 // replayed into a binary stream that goes to /dev/null, each in MB/s beside fread of
-// the same bytes, the floor no reader can beat.
+// the same bytes, the floor no reader can beat. Then what production frames and hostile
+// files cost: many members read from one zip cache, and bytes that are not RIB at all.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "ZipBytes.h"
 
 #include "reader/ByteSource.h"
 #include "reader/RibReader.h"
@@ -100,10 +106,62 @@ void BM_ReadIntoBinaryStream(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * fileSize(path));
 }
 
+// A frame reads `reads` members of a stored zip cache of `members` members, each once,
+// into /dev/null: the cost of taking a member from a zip, by the size of its directory.
+void BM_ZipMemberReads(benchmark::State& state) {
+    const int members = static_cast<int>(state.range(0));
+    const int reads = static_cast<int>(state.range(1));
+    const std::string zip = "/tmp/ribreader_bench_cache.zip";
+    std::vector<test_support::ZipMember> contents;
+    for (int i = 0; i < members; ++i)
+        contents.push_back({"renderman/scene/rib/job/shape" + std::to_string(i) + ".job.rib", "Sphere 1 -1 1 360\n"});
+    std::ofstream(zip, std::ios::binary) << test_support::storedZip(contents, false);
+    std::string frame = "WorldBegin\n";
+    for (int i = 0; i < reads; ++i)
+        frame += "ReadArchive \"" + zip + "!" + contents[std::size_t(i) * members / reads].name + "\"\n";
+    frame += "WorldEnd\n";
+    for (auto _ : state) {
+        RiBegin(const_cast<RtToken>("/dev/null"));
+        ri::ReadOptions options;
+        options.expandProcedurals = true;
+        const int problems = ri::readRibMemory(frame.data(), frame.size(), "frame.rib", options);
+        RiEnd();
+        if (problems != 0) state.SkipWithError("the frame did not read cleanly");
+    }
+    state.counters["reads"] = benchmark::Counter(double(reads) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// 64 MiB that are not RIB: NUL bytes (as a gzip of NULs inflates to), then random bytes
+// (as a device's or a binary file's contents), in MB/s beside the tokenizer's on RIB.
+void BM_ReadBytesThatAreNotRib(benchmark::State& state) {
+    std::string junk(std::size_t(64) << 20, '\0');
+    if (state.range(0) != 0) {
+        std::mt19937 random(11);
+        for (char& c : junk) c = static_cast<char>(random());
+    }
+    // Its problems would time the terminal: they go to /dev/null meanwhile.
+    const int kept = ::dup(STDERR_FILENO);
+    const int discard = ::open("/dev/null", O_WRONLY);
+    ::dup2(discard, STDERR_FILENO);
+    for (auto _ : state) {
+        RiBegin(const_cast<RtToken>("/dev/null"));
+        benchmark::DoNotOptimize(ri::readRibMemory(junk.data(), junk.size(), "junk", ri::ReadOptions{}));
+        RiEnd();
+    }
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    ::close(discard);
+    state.SetBytesProcessed(state.iterations() * std::int64_t(junk.size()));
+}
+
 // Argument: 0 ASCII, 1 binary.
 BENCHMARK(BM_Fread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tokenize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIntoBinaryStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Arguments: members in the zip, members read.
+BENCHMARK(BM_ZipMemberReads)->Args({300, 300})->Args({10000, 1000})->Unit(benchmark::kMillisecond);
+// Argument: 0 NUL bytes, 1 random bytes.
+BENCHMARK(BM_ReadBytesThatAreNotRib)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

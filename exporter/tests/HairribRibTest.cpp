@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -141,6 +142,26 @@ TEST_F(HairribRibTest, RibCarriesEveryStrandAndPointOfTheGroomExactly) {
     expectSameBits(Os, opacity, "Os");
 }
 
+// Comments after the header say where the hair came from, how many strands it has and
+// its bound, the very text hairinfo prints for the same file.
+TEST_F(HairribRibTest, RibNotesItsSourceStrandsAndBoundAfterTheHeader) {
+    const std::string hairFile = path("groom.hair"), ribFile = path("groom.rib");
+    ASSERT_EQ(run("./hairgen --seed 3 --strands 40 --points 6 --curl 0.3 " + hairFile), 0);
+    ASSERT_EQ(run("./hairinfo " + hairFile + " >" + path("info.txt")), 0);
+    const std::string info = contentsOf(path("info.txt"));
+    const std::size_t boundAt = info.find("\nbound: [");
+    ASSERT_NE(boundAt, std::string::npos) << info;
+    const std::string boundLine = info.substr(boundAt + 1);
+    for (const std::string options : {"", "--gzip"}) {
+        ASSERT_EQ(run("./hairrib " + options + " " + hairFile + " " + ribFile + " >/dev/null 2>/dev/null"), 0);
+        ASSERT_EQ(run("./ribexpand " + ribFile + " " + ribFile + ".read"), 0);
+        const std::string notes = "# hair file: " + hairFile + "\n# strands: 40\n# " + boundLine;
+        const std::string readBack = contentsOf(ribFile + ".read");
+        EXPECT_EQ(readBack.rfind("##RenderMan RIB\nversion 3.04\n" + notes, 0), 0u) << options << "\n"
+                                                                                  << readBack.substr(0, 300);
+    }
+}
+
 // The renderer library reports a file it cannot open to the error handler hairrib
 // installed in it; the run fails naming the file.
 TEST_F(HairribRibTest, UnwritableOutputFailsNamingTheFile) {
@@ -188,6 +209,27 @@ TEST_F(HairribRibTest, EveryRunStartsWithTheLineFour) {
         run("./hairrib " + arguments + " >" + path("out.txt") + " 2>/dev/null");
         EXPECT_EQ(contentsOf(path("out.txt")), "4\n") << arguments;
     }
+}
+
+// RIB on standard output is RIB alone: the line "4" goes to the error stream then, for
+// "-" and for a name of standard output alike. hairgen and hairshape write "-" there too.
+TEST_F(HairribRibTest, RibOnStandardOutputIsRibAlone) {
+    const std::string hairFile = path("g.hair");
+    ASSERT_EQ(run("./hairgen --strands 3 " + hairFile), 0);
+    ASSERT_EQ(run("./hairrib " + hairFile + " " + path("g.rib") + " >/dev/null 2>&1"), 0);
+    const std::string file = contentsOf(path("g.rib"));
+    for (const char* output : {"-", "/dev/stdout"}) {
+        ASSERT_EQ(run("./hairrib " + hairFile + " " + output + " >" + path("out.txt") + " 2>" + path("err.txt")), 0)
+            << output;
+        EXPECT_TRUE(contentsOf(path("out.txt")) == file) << output;
+        EXPECT_EQ(contentsOf(path("err.txt")), "4\nDez: Loading succesed\n") << output;
+    }
+    // The groom streamed as it is written to a file.
+    ASSERT_EQ(run("cd " + path("") + " && '" + std::filesystem::current_path().string() + "/hairgen' --strands 3 - >" +
+                  path("streamed.hair")),
+              0);
+    EXPECT_TRUE(contentsOf(path("streamed.hair")) == contentsOf(hairFile));
+    EXPECT_FALSE(std::ifstream(path("-")).good()) << "no file named \"-\"";
 }
 
 }  // namespace

@@ -81,7 +81,11 @@ TEST_F(HairribTest, MissingBridgeFailsWithTheLoadersMessage) {
     writeGroom("a.hair");
     const ProgramRun r = run("a.hair");
     EXPECT_EQ(r.out, "4\n");
-    EXPECT_EQ(r.err, "Dez: Loading succesed\nModule IPrman.dll not found\n");
+    // The loader's line, then the system's reason on one more.
+    const std::string fixed = "Dez: Loading succesed\nModule IPrman.dll not found\nModule IPrman.dll: ";
+    EXPECT_EQ(r.err.substr(0, fixed.size()), fixed);
+    EXPECT_NE(r.err.find("IPrman.so"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
     EXPECT_EQ(r.status, 255);  // -1 as the shell sees it
     EXPECT_FALSE(fs::exists(folder_ / "a.hair.rib"));
 }
@@ -103,6 +107,32 @@ TEST_F(HairribTest, OutputNameFollowsTheArguments) {
         EXPECT_TRUE(fs::exists(folder_ / c.written)) << c.arguments;
         EXPECT_FALSE(fs::exists(folder_ / "ignored.rib"));
         fs::remove(folder_ / c.written);
+    }
+}
+
+// A shell's glob ("hairrib *.hair") hands over a second hair file as the RIB file: it
+// is refused, and left as it was; the third argument still changes nothing.
+TEST_F(HairribTest, AFileHoldingAHairFileIsNeverWrittenOver) {
+    install(true);
+    writeGroom("a.hair");
+    writeGroom("b.hair");
+    writeGroom("c.hair");
+    const std::string kept = contentsOf(folder_ / "b.hair");
+    for (const char* arguments : {"a.hair b.hair c.hair", "a.hair b.hair", "b.hair b.hair"}) {
+        const ProgramRun r = run(arguments);
+        EXPECT_EQ(r.out, "4\n") << arguments;
+        EXPECT_EQ(r.err, "Dez: b.hair holds a hair file; the RIB is not written over it\n") << arguments;
+        EXPECT_EQ(r.status, 1) << arguments;
+        EXPECT_TRUE(contentsOf(folder_ / "b.hair") == kept) << arguments;
+        EXPECT_FALSE(fs::exists(folder_ / "bridge-was-loaded")) << arguments;
+    }
+    // Anything else under the name is replaced, as before: an empty file, or one that
+    // holds only the start of the signature.
+    std::ofstream(path("empty.rib")).flush();
+    std::ofstream(path("notes.txt")) << "HAI";
+    for (const char* output : {"notes.txt", "empty.rib"}) {
+        EXPECT_EQ(run(std::string("a.hair ") + output).status, 0) << output;
+        EXPECT_EQ(contentsOf(folder_ / output).rfind("Begin ", 0), 0u) << output;
     }
 }
 

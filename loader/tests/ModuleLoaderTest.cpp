@@ -58,11 +58,34 @@ TEST(ModuleLoaderTest, OpensByTheSystemsNameAndResolvesTheEntry) {
     EXPECT_FALSE(isLoaded(kProbeFile));
 }
 
-TEST(ModuleLoaderTest, MissingLibraryIsReportedByItsGivenName) {
+// A failure is the fixed line, then "Module NAME: " and the system's reason.
+void expectMessageWithReason(const std::string& errors, const std::string& fixedLine, const std::string& moduleName,
+                             const std::string& reasonHolds) {
+    const std::string reasonStart = "Module " + moduleName + ": ";
+    ASSERT_EQ(errors.substr(0, fixedLine.size() + reasonStart.size()), fixedLine + reasonStart) << errors;
+    const std::string reason = errors.substr(fixedLine.size() + reasonStart.size());
+    EXPECT_NE(reason.find(reasonHolds), std::string::npos) << errors;
+    EXPECT_EQ(reason.find('\n'), reason.size() - 1) << "one line of reason: " << errors;
+}
+
+TEST(ModuleLoaderTest, MissingLibraryIsReportedByItsGivenNameWithTheSystemsReason) {
     ModuleLoader loader;
     CaptureStderr();
     EXPECT_FALSE(loader.Open("NoSuchBridge.dll", "getIPrman"));
-    EXPECT_EQ(GetCapturedStderr(), "Module NoSuchBridge.dll not found\n");
+    expectMessageWithReason(GetCapturedStderr(), "Module NoSuchBridge.dll not found\n", "NoSuchBridge.dll",
+                            "NoSuchBridge.so");
+    EXPECT_EQ(loader.handle, nullptr);
+    EXPECT_EQ(loader.entry, nullptr);
+}
+
+// The file is there but a library it needs is not: the fixed line alone would send the
+// user looking for a file that exists; the reason names the one that is missing.
+TEST(ModuleLoaderTest, LibraryWhoseDependencyIsMissingNamesTheDependency) {
+    ModuleLoader loader;
+    CaptureStderr();
+    EXPECT_FALSE(loader.Open("LoaderProbeNeedsMissing.dll", "getIPrman"));
+    expectMessageWithReason(GetCapturedStderr(), "Module LoaderProbeNeedsMissing.dll not found\n",
+                            "LoaderProbeNeedsMissing.dll", "LoaderProbeMissingDependency.so");
     EXPECT_EQ(loader.handle, nullptr);
     EXPECT_EQ(loader.entry, nullptr);
 }
@@ -72,7 +95,8 @@ TEST(ModuleLoaderTest, LibraryWithoutTheEntryIsFreedAtOnce) {
     const int unloads = countOf("LOADER_PROBE_UNLOADS");
     CaptureStderr();
     EXPECT_FALSE(loader.Open("LoaderProbeNoEntry.dll", "getIPrman"));
-    EXPECT_EQ(GetCapturedStderr(), "Entry point getIPrman in module LoaderProbeNoEntry.dll not found\n");
+    expectMessageWithReason(GetCapturedStderr(), "Entry point getIPrman in module LoaderProbeNoEntry.dll not found\n",
+                            "LoaderProbeNoEntry.dll", "getIPrman");
     EXPECT_EQ(loader.handle, nullptr);
     EXPECT_EQ(loader.entry, nullptr);
     EXPECT_EQ(countOf("LOADER_PROBE_UNLOADS"), unloads + 1);
@@ -128,7 +152,7 @@ TEST(ModuleLoaderTest, OnlyARegularFileIsLoadedAndNothingElseIsWaitedOn) {
         ModuleLoader loader;
         CaptureStderr();
         EXPECT_FALSE(loader.Open(c.name.c_str(), "getIPrman")) << c.name;
-        EXPECT_EQ(GetCapturedStderr(), "Module " + c.name + " not found\n");
+        expectMessageWithReason(GetCapturedStderr(), "Module " + c.name + " not found\n", c.name, c.why);
         EXPECT_EQ(loader.handle, nullptr);
         EXPECT_NE(os::lastLibraryError().find(c.why), std::string::npos) << os::lastLibraryError();
         EXPECT_EQ(os::openLibraryFile(os::platformLibraryName(c.name).c_str()), nullptr) << c.name;

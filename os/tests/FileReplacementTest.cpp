@@ -10,11 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "BoundedChild.h"
 
 namespace {
 
@@ -155,6 +158,80 @@ TEST_F(FileReplacementTest, MissingFolderIsRefusedWithThePath) {
     std::string why;
     EXPECT_FALSE(file.begin(folder + "/no/such/out.rib", &why));
     EXPECT_NE(why.find(folder + "/no/such/out.rib"), std::string::npos) << why;
+}
+
+// The new file's name carries the target's and a suffix of its own; for a long legal
+// name the whole must still fit the folder's limit on a name.
+TEST_F(FileReplacementTest, ANameOfAnyLegalLengthIsWritten) {
+    const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+    for (const size_t length : {size_t(1), size_t(200), size_t(250), size_t(longest > 0 ? longest : NAME_MAX)}) {
+        const std::string name(length, 'n');
+        const std::string path = folder + "/" + name;
+        for (const char* text : {"first", "second"}) {  // new, then replacing
+            os::FileReplacement file;
+            std::string why;
+            ASSERT_TRUE(file.begin(path, &why)) << length << ": " << why;
+            EXPECT_LE(file.writePath().size() - folder.size() - 1, size_t(longest > 0 ? longest : NAME_MAX));
+            put(file.writePath(), text);
+            ASSERT_TRUE(file.commit(&why)) << length << ": " << why;
+            EXPECT_EQ(get(path), text) << length;
+        }
+        EXPECT_EQ(entries(), std::vector<std::string>{name});
+        std::remove(path.c_str());
+    }
+}
+
+// "-" names standard output, as on every command line of ours; the writer's fclose
+// closes only its own copy of the descriptor.
+TEST_F(FileReplacementTest, DashIsStandardOutput) {
+    const std::string captured = folder + "/captured";
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int capture = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(capture, 0);
+    dup2(capture, STDOUT_FILENO);
+    close(capture);
+    EXPECT_TRUE(os::writesToStandardOutput("-"));
+    EXPECT_TRUE(os::writesToStandardOutput("/dev/stdout"));
+    EXPECT_FALSE(os::writesToStandardOutput(folder + "/other"));
+    os::FileReplacement file;
+    ASSERT_TRUE(file.begin("-", nullptr));
+    std::FILE* out = file.openForWriting();
+    ASSERT_NE(out, nullptr);
+    std::fputs("streamed", out);
+    EXPECT_EQ(std::fclose(out), 0);
+    EXPECT_TRUE(file.commit(nullptr));
+    EXPECT_EQ(write(STDOUT_FILENO, " and after", 10), 10) << "standard output stays open";
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    EXPECT_EQ(get(captured), "streamed and after");
+    EXPECT_EQ(entries(), std::vector<std::string>{"captured"});
+}
+
+// A file the user may write, in a folder they may not: the new file cannot be made
+// beside it, and the message names the folder, not the file's permissions.
+TEST_F(FileReplacementTest, AFolderThatTakesNoNewFileIsNamedInTheMessage) {
+    const std::string path = folder + "/x.png";
+    put(path, "earlier");
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const test_support::ChildOutcome outcome = test_support::runBounded(
+        [&] {
+            // Root writes anywhere: the folder's permission holds only for another user.
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+            os::FileReplacement file;
+            std::string why;
+            if (file.begin(path, &why)) return 1;
+            std::fputs(why.c_str(), stderr);
+            return 0;
+        },
+        test_support::addressSpaceInUse() + (rlim_t(1) << 30), 30);
+    chmod(folder.c_str(), 0700);
+    ASSERT_TRUE(outcome.finished && outcome.exited);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.errors, "cannot open \"" + path + "\" for writing: cannot make a new file in the folder \"" +
+                                  folder + "\": Permission denied");
+    EXPECT_EQ(get(path), "earlier");
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #include "os/InputFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -62,6 +67,47 @@ TEST_F(InputFileTest, RefusesWhatIsNoRegularFileOrIsOverItsBudgetWithoutBlocking
         EXPECT_EQ(input.file, nullptr) << c.path;
         EXPECT_EQ(why, c.why) << c.path;
     }
+}
+
+// A writer waiting for a reader of its FIFO goes on as soon as anyone opens the other
+// end; opened and closed again at once, as a refusal would, the FIFO kills the writer's
+// first write with SIGPIPE. Refusing it must leave the writer waiting.
+TEST_F(InputFileTest, RefusingAFifoLeavesItsWaitingWriterAlone) {
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const int end = ::open(fifo.c_str(), O_WRONLY);
+        ::_exit(end >= 0 && ::write(end, "RIB", 3) == 3 ? 0 : 1);
+    }
+    ASSERT_GT(writer, 0);
+    // The writer is asleep in its open before the FIFO is looked at.
+    const std::string state = "/proc/" + std::to_string(writer) + "/stat";
+    for (int tries = 0; tries < 500; ++tries) {
+        std::ifstream stat(state);
+        std::string pid, name, running;
+        stat >> pid >> name >> running;
+        if (running == "S") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string why;
+    EXPECT_EQ(os::openInputFile(fifo.c_str(), 100, &why).file, nullptr);
+    EXPECT_EQ(why, "not a regular file (a device, pipe or socket)");
+    // Time for a writer let through to write into the closed FIFO.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Without waiting for a writer that may be gone, nor for ever for its bytes.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    pollfd ready{reader, POLLIN, 0};
+    ::poll(&ready, 1, 10000);
+    char text[4] = {};
+    EXPECT_EQ(::read(reader, text, sizeof text), 3);
+    ::close(reader);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status)) : "exited");
 }
 
 }  // namespace

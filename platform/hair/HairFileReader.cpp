@@ -269,6 +269,10 @@ bool readHairFile(const char* path, HairData& out, std::string& error) {
     return readAll(in, input.size, out, error);
 }
 
+bool startsWithHairSignature(const void* bytes, std::size_t size) {
+    return size >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
+}
+
 bool readHairBytes(const void* data, std::size_t size, HairData& out, std::string& error) {
     if (data == nullptr && size > 0) return fail(error, "no bytes");
     MemoryBytes in(data, size);

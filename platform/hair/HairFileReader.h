@@ -21,6 +21,9 @@ constexpr std::uint64_t kLargestHairFile = std::uint64_t(16) << 30;
 // device or directory is refused by name without waiting on it.
 bool readHairFile(const char* path, HairData& out, std::string& error);
 
+// Whether bytes begin with the four-byte signature of a HAIR file.
+bool startsWithHairSignature(const void* bytes, std::size_t size);
+
 // The same for the bytes of a HAIR file held in memory, checked by the same rules.
 bool readHairBytes(const void* data, std::size_t size, HairData& out, std::string& error);
 

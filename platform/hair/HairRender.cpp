@@ -7,6 +7,7 @@
 #include "CurveChunk.h"
 #include "HairFileReader.h"
 #include "IPrman.h"
+#include "StrandRange.h"
 
 HairRender::HairRender() = default;
 
@@ -37,6 +38,10 @@ bool HairRender::Load(const char* path) {
 }
 
 const char* HairRender::LoadError() const { return loadError_.c_str(); }
+
+unsigned HairRender::StrandCount() const { return hair_ ? hair_->strandCount : 0; }
+
+bool HairRender::Bound(RtBound bound) const { return hair_ && hair::boundOfHair(*hair_, bound); }
 
 bool HairRender::GenRIB(IPrman* ri) {
     if (ri == nullptr || hair_ == nullptr) return false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "os/Platform.h"
+#include "ritypes.h"
 
 struct IPrman;
 
@@ -30,6 +31,13 @@ class HAIR_EXPORT_CPP HairRender {
     // signature", "is a directory", "cannot allocate memory ..."); empty after a Load
     // that succeeded or before any. Valid until the next Load or the object's end.
     const char* LoadError() const;
+
+    // The number of strands loaded; 0 when nothing is.
+    unsigned StrandCount() const;
+    // The box around every curve GenRIB emits, widths included: the bound of a
+    // procedural that holds the whole groom, as [x0 x1 y0 y1 z0 z1]. False when nothing
+    // is loaded or no strand has the two points a curve needs.
+    bool Bound(RtBound bound) const;
 
     // Emits the loaded hair through ri: one attribute block of catmull-rom cubic
     // curves through every point, in procedurals of bounded chunks. False, emitting

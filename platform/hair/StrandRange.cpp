@@ -87,4 +87,10 @@ bool boundOfStrands(const HairData& hair, const StrandRange& range, RtBound boun
     return true;
 }
 
+bool boundOfHair(const HairData& hair, RtBound bound) {
+    StrandRange all;
+    all.endStrand = hair.strandCount;
+    return boundOfStrands(hair, all, bound);
+}
+
 }  // namespace hair

@@ -33,4 +33,9 @@ inline bool isDrawable(uint64_t strandPoints) { return strandPoints >= 2; }
 // bounded instead. False when the run has no drawable strand.
 bool boundOfStrands(const HairData& hair, const StrandRange& range, RtBound bound);
 
+// The same box around the whole groom: the bound a procedural that holds it needs,
+// padded by the widest strand's half width. A strand of one point is not drawn and not
+// counted. False when no strand is drawable.
+bool boundOfHair(const HairData& hair, RtBound bound);
+
 }  // namespace hair

@@ -9,6 +9,7 @@
 #include "Report.h"
 #include "os/Platform.h"
 #include "SearchPath.h"
+#include "reader/ReadLimits.h"
 #include "UndeclaredParameters.h"
 #include "WriterThreads.h"
 
@@ -59,6 +60,7 @@ bool onlyWraps(Block block) {
 }
 
 thread_local bool tBlocksAsRead = false;
+thread_local bool tValuesNotKept = false;
 
 bool savesSizing(Block block) { return block == Block::Frame || block == Block::World || block == Block::Attribute; }
 
@@ -67,8 +69,7 @@ const char* stringValue(RtPointer value) {
     return text ? *text : nullptr;
 }
 
-void keepOption(OptionStore& store, std::string_view category, std::string_view name, ParameterType type,
-                ValueStorage storage, std::size_t n, RtPointer value) {
+OptionValue valueOf(ParameterType type, ValueStorage storage, std::size_t n, RtPointer value) {
     OptionValue kept;
     kept.type = type;
     switch (storage) {
@@ -88,15 +89,30 @@ void keepOption(OptionStore& store, std::string_view category, std::string_view 
             break;
         }
     }
+    return kept;
+}
+
+void keepOption(const char* call, OptionStore& store, std::string_view category, std::string_view name,
+                OptionValue kept) {
     const std::string key = std::string(category) + ":" + std::string(name);
     if (category == "searchpath" && kept.strings.size() == 1) {
         const OptionValue* previous = store.find(key);
-        kept.strings.front() =
-            withPreviousPath(kept.strings.front(), previous && !previous->strings.empty() ? previous->strings.front() : "@");
+        std::optional<std::string> path = withPreviousPath(
+            kept.strings.front(), previous && !previous->strings.empty() ? previous->strings.front() : "@");
+        if (!path) {
+            report(call, "search path \"%s\" would hold more than %zu bytes or %zu folders; the path before is kept",
+                   std::string(name).c_str(), ReadLimits::maxSearchPathBytes, ReadLimits::maxSearchPathEntries);
+            return;
+        }
+        kept.strings.front() = std::move(*path);
     }
     store.set(key, std::move(kept));
 }
 }  // namespace
+
+ValuesNotKept::ValuesNotKept() : previous_(tValuesNotKept) { tValuesNotKept = true; }
+ValuesNotKept::~ValuesNotKept() { tValuesNotKept = previous_; }
+bool ValuesNotKept::active() { return tValuesNotKept; }
 
 BlocksAsRead::BlocksAsRead() : previous_(tBlocksAsRead) { tBlocksAsRead = true; }
 BlocksAsRead::~BlocksAsRead() { tBlocksAsRead = previous_; }
@@ -110,6 +126,8 @@ RibStream* RibStream::current(const char* call) {
 RibStream* RibStream::active() { return gStream.get(); }
 
 const OptionStore* currentOptions() { return gStream ? &gStream->options() : nullptr; }
+
+const AttributeStore* currentAttributes() { return gStream ? &gStream->attributes() : nullptr; }
 
 void RibStream::begin(const char* name) {
     if (gStream) {
@@ -193,7 +211,6 @@ void RibStream::parameters(const char* call, const ClassCounts& counts, RtInt n,
         report(call, "parameter list of %d entries without token or value array; left out", n);
         return;
     }
-    const bool keepsOptions = scope.request == "Option";
     std::string why;
     for (RtInt i = 0; i < n; ++i) {
         if (!tokens[i]) {
@@ -217,12 +234,10 @@ void RibStream::parameters(const char* call, const ClassCounts& counts, RtInt n,
                     encoder_->strings(static_cast<const char* const*>(values[i]), carried->count);
                     break;
             }
-            if (keepsOptions) {
-                const ParameterType type = carried->storage == ValueStorage::Float     ? ParameterType::Float
-                                           : carried->storage == ValueStorage::Integer ? ParameterType::Integer
-                                                                                       : ParameterType::String;
-                keepOption(options_, scope.category, tokens[i], type, carried->storage, carried->count, values[i]);
-            }
+            const ParameterType type = carried->storage == ValueStorage::Float     ? ParameterType::Float
+                                       : carried->storage == ValueStorage::Integer ? ParameterType::Integer
+                                                                                   : ParameterType::String;
+            keepValue(call, scope, tokens[i], type, carried->storage, carried->count, values[i]);
             continue;
         }
         const auto parameter = declarations_.resolve(tokens[i], counts, sizing_.colorSamples, &why, scope);
@@ -247,10 +262,20 @@ void RibStream::parameters(const char* call, const ClassCounts& counts, RtInt n,
                 encoder_->strings(static_cast<const char* const*>(values[i]), count);
                 break;
         }
-        if (keepsOptions)
-            keepOption(options_, scope.category, parameter->declaration.name, parameter->declaration.type,
-                       parameter->storage, count, values[i]);
+        keepValue(call, scope, parameter->declaration.name, parameter->declaration.type, parameter->storage, count,
+                  values[i]);
     }
+}
+
+void RibStream::keepValue(const char* call, const ParameterScope& scope, std::string_view name, ParameterType type,
+                          ValueStorage storage, std::size_t n, RtPointer value) {
+    const bool option = scope.request == "Option";
+    if ((!option && scope.request != "Attribute") || ValuesNotKept::active()) return;
+    OptionValue kept = valueOf(type, storage, n, value);
+    if (option)
+        keepOption(call, options_, scope.category, name, std::move(kept));
+    else
+        attributes_.set(std::string(scope.category) + ":" + std::string(name), std::move(kept));
 }
 
 bool RibStream::beginBlock(const char* call, Block block) {
@@ -287,7 +312,10 @@ bool RibStream::beginBlock(const char* call, Block block) {
     }
     blocks_.push_back(block);
     ++openBlocks_[static_cast<std::size_t>(block)];
-    if (savesSizing(block)) savedSizing_.push_back(sizing_);
+    if (savesSizing(block)) {
+        savedSizing_.push_back(sizing_);
+        attributes_.beginScope();
+    }
     if (block == Block::Frame) savedOptions_.push_back(options_);
     return true;
 }
@@ -329,6 +357,7 @@ void RibStream::endBlockUnder(const char* call, Block block) {
         const std::size_t slot = savedBefore(savesSizing);
         sizing_ = savedSizing_[slot];
         savedSizing_.erase(savedSizing_.begin() + static_cast<std::ptrdiff_t>(slot));
+        attributes_.endScope(slot);
     }
     if (block == Block::Frame) {
         const std::size_t slot = savedBefore([](Block b) { return b == Block::Frame; });
@@ -352,6 +381,7 @@ void RibStream::closeBlockOnTop(const char* call) {
     if (savesSizing(block)) {
         sizing_ = savedSizing_.back();
         savedSizing_.pop_back();
+        attributes_.endScope(attributes_.openScopes() - 1);
     }
     if (block == Block::Frame) {
         options_ = std::move(savedOptions_.back());

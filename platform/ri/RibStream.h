@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AsciiEncoder.h"
+#include "AttributeStore.h"
 #include "BinaryEncoder.h"
 #include "DeclarationTable.h"
 #include "HandleBook.h"
@@ -47,6 +48,21 @@ class BlocksAsRead {
     ~BlocksAsRead();
     BlocksAsRead(const BlocksAsRead&) = delete;
     BlocksAsRead& operator=(const BlocksAsRead&) = delete;
+    static bool active();
+
+  private:
+    bool previous_;
+};
+
+// While one lives on a thread, Option and Attribute requests are written but the values
+// they set are not kept: a reader writes back the requests of a conditional branch the
+// renderer does not take, and they must decide nothing that later requests look up.
+class ValuesNotKept {
+  public:
+    ValuesNotKept();
+    ~ValuesNotKept();
+    ValuesNotKept(const ValuesNotKept&) = delete;
+    ValuesNotKept& operator=(const ValuesNotKept&) = delete;
     static bool active();
 
   private:
@@ -113,6 +129,9 @@ class RibStream {
 
     SizingState& sizing() { return sizing_; }
     OptionStore& options() { return options_; }
+    const AttributeStore& attributes() const { return attributes_; }
+    // Blocks open now, for a reader that checks what its input left open.
+    std::size_t openBlockCount() const { return blocks_.size(); }
     const DeclarationTable& declarations() const { return declarations_; }
 
   private:
@@ -122,6 +141,9 @@ class RibStream {
     void setBinary(bool binary);
     void setThreads(unsigned threads);
     void threadsOption(const char* call, const ParameterDeclaration* declaration, RtPointer value);
+    // Keeps what an Option or Attribute request sets, for later queries and conditions.
+    void keepValue(const char* call, const ParameterScope& scope, std::string_view name, ParameterType type,
+                   ValueStorage storage, std::size_t n, RtPointer value);
 
     // Declared before the sink, which may still hand it work as the stream closes.
     std::shared_ptr<ThreadPool> pool_;
@@ -139,6 +161,8 @@ class RibStream {
     std::vector<SizingState> savedSizing_;
     OptionStore options_;
     std::vector<OptionStore> savedOptions_;
+    // Scoped by the blocks that save the sizing state.
+    AttributeStore attributes_;
     std::vector<Block> blocks_;
     std::array<std::size_t, kBlockKinds> openBlocks_{};
     HandleBook lights_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +24,22 @@ struct ProbeRun {
     std::string out;
     std::string errors;
 };
+
+// The fixed lines of a run's messages, without the line of reason that follows each
+// "Loading ... failed".
+std::string fixedLinesOf(const std::string& errors) {
+    std::string fixed;
+    bool reasonNext = false;
+    for (std::size_t at = 0; at < errors.size();) {
+        const std::size_t end = errors.find('\n', at);
+        const std::string line = errors.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+        if (!reasonNext) fixed += line;
+        reasonNext = !reasonNext && line.rfind("ZazuRIZ: Loading ", 0) == 0 &&
+                     line.size() > 8 && line.compare(line.size() - 8, 8, " failed\n") == 0;
+        at = end == std::string::npos ? errors.size() : end + 1;
+    }
+    return fixed;
+}
 
 class CorvaneDso : public ::testing::Test {
   protected:
@@ -66,8 +83,8 @@ TEST_F(CorvaneDso, MarkerOnlyCountsExactlyAtTheStart) {
     const ProbeRun run =
         probe({"convert:#RFM#", "convert:#rfm#" + hairFile, "convert:" + hairFile + "#RFM#", "counts"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "ZazuRIZ: Loading  failed\nZazuRIZ: Loading #rfm#" + hairFile + " failed\nZazuRIZ: Loading " +
-                              hairFile + "#RFM# failed\n");
+    EXPECT_EQ(fixedLinesOf(run.errors), "ZazuRIZ: Loading  failed\nZazuRIZ: Loading #rfm#" + hairFile +
+                                            " failed\nZazuRIZ: Loading " + hairFile + "#RFM# failed\n");
     // The first call carried the marker, so it chose the bridge for the process.
     EXPECT_EQ(run.out,
               "convert 0: null\nconvert 1: null\nconvert 2: null\nIPrmanDSO: not loaded\nIPrmanRMS: calls none, "
@@ -98,7 +115,11 @@ TEST_F(CorvaneDso, WhileNoBridgeIsFoundEachCallTriesAgain) {
     const ProbeRun run = probe({"convert:" + hairFile, "convert:" + hairFile, "subdivide:0", "install:" COUNTING_RMS,
                                 "convert:#RFM#" + hairFile, "subdivide:0", "free:0", "free:1", "free:2", "counts"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "Module IPrmanDSO.dll not found\nModule IPrmanDSO.dll not found\n");
+    // Each failed load: the fixed line and the system's reason.
+    const std::string failure = "Module IPrmanDSO.dll not found\nModule IPrmanDSO.dll: ";
+    ASSERT_EQ(run.errors.rfind(failure, 0), 0u) << run.errors;
+    EXPECT_EQ(run.errors.find(failure, failure.size()), run.errors.find('\n', failure.size()) + 1) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 4) << run.errors;
     // Hair is made without a bridge; the Subdivide before the bridge came emitted
     // nothing, the one after it emitted one groom through the bridge found later.
     EXPECT_EQ(run.out, "convert 0: object\nconvert 1: object\nconvert 2: object\nIPrmanDSO: not loaded\n" +
@@ -109,7 +130,7 @@ TEST_F(CorvaneDso, NullDataIsIgnoredQuietly) {
     installBridges();
     const ProbeRun run = probe({"subdivide-null", "free-null", "convert-null", "counts"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "ZazuRIZ: Loading  failed\n");
+    EXPECT_EQ(fixedLinesOf(run.errors), "ZazuRIZ: Loading  failed\n");
     EXPECT_EQ(run.out, "convert 0: null\nIPrmanDSO: calls none, curves 0\nIPrmanRMS: not loaded\n");
 }
 
@@ -121,9 +142,41 @@ TEST_F(CorvaneDso, AHairFileThatDoesNotLoadGivesNull) {
     // A zero status also says that the object of the failed load was released (the
     // sanitizer build fails the run on a leak).
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "ZazuRIZ: Loading " + corrupt + " failed\nZazuRIZ: Loading " +
-                              (folder / "missing.hair").string() + " failed\n");
+    EXPECT_EQ(fixedLinesOf(run.errors), "ZazuRIZ: Loading " + corrupt + " failed\nZazuRIZ: Loading " +
+                                            (folder / "missing.hair").string() + " failed\n");
     EXPECT_EQ(run.out, "convert 0: null\nconvert 1: null\n");
+}
+
+// After the fixed line, a second one says why, as the exporter does: the hair library's
+// reason, and for a relative name the folder it was taken in (the renderer's working
+// folder, here the probe's).
+TEST_F(CorvaneDso, AFailedLoadSaysWhyOnASecondLine) {
+    installBridges();
+    const std::string corrupt = (folder / "corrupt.hair").string();
+    std::ofstream(corrupt, std::ios::binary) << "HAIR but nothing else";
+    fs::create_directory(folder / "shots");
+    const std::string missing = (folder / "missing.hair").string();
+    struct Case {
+        std::string data, reasonLine;
+    };
+    for (const Case& c :
+         {Case{missing, "ZazuRIZ: " + missing + ": No such file or directory\n"},
+          Case{"#RFM#" + missing, "ZazuRIZ: " + missing + ": No such file or directory\n"},
+          Case{"groom.hair", "ZazuRIZ: groom.hair: No such file or directory (a relative name, taken in the working "
+                             "folder " + (folder / "shots").string() + ")\n"},
+          Case{"#RFM#", "ZazuRIZ: the procedural's data names no hair file\n"},
+          Case{"", "ZazuRIZ: the procedural's data names no hair file\n"}}) {
+        const ProbeRun run = probe({"convert:" + c.data}, "cd '" + (folder / "shots").string() + "' &&");
+        const std::string path = c.data.rfind("#RFM#", 0) == 0 ? c.data.substr(5) : c.data;
+        EXPECT_EQ(run.errors, "ZazuRIZ: Loading " + path + " failed\n" + c.reasonLine) << c.data;
+        EXPECT_EQ(run.out, "convert 0: null\n") << c.data;
+    }
+    // A damaged file: the reader's own reason, whatever its wording.
+    const ProbeRun run = probe({"convert:" + corrupt});
+    const std::string reasonStart = "ZazuRIZ: Loading " + corrupt + " failed\nZazuRIZ: " + corrupt + ": ";
+    EXPECT_EQ(run.errors.rfind(reasonStart, 0), 0u) << run.errors;
+    EXPECT_GT(run.errors.size(), reasonStart.size() + 1) << run.errors;
+    EXPECT_EQ(run.errors.find("not a hair file"), std::string::npos) << run.errors;
 }
 
 TEST_F(CorvaneDso, ConcurrentFirstCallsLoadTheBridgeOnce) {

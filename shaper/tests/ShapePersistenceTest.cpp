@@ -166,6 +166,13 @@ TEST_F(ShapePersistenceTest, RecordsCreateShapeNeverWritesAreRefused) {
         {"normals named \"P\"", changed([&](StoredShape& s) { normals(s).name = "P"; })},
         {"points and normals of one name", changed([&](StoredShape& s) { normals(s).name = points(s).name; })},
         {"normals of detail 3", changed([&](StoredShape& s) { normals(s).detail = 3; })},
+        {"points named by 65,536 x's", changed([&](StoredShape& s) { points(s).name = std::string(65536, 'x'); })},
+        {"points named \"P\" and a NUL", changed([&](StoredShape& s) { points(s).name = std::string("P\0", 2); })},
+        {"points named \"p\"", changed([&](StoredShape& s) { points(s).name = "p"; })},
+        {"normals named by 65,536 x's", changed([&](StoredShape& s) { normals(s).name = std::string(65536, 'x'); })},
+        {"normals named \"N\" and a NUL", changed([&](StoredShape& s) { normals(s).name = std::string("N\0", 2); })},
+        {"absent normals named \"x\"", changed([&](StoredShape& s) { normals(s).name = "x", normals(s).detail = 1; })},
+        {"unnamed normals one per face-vertex", changed([&](StoredShape& s) { normals(s).name = ""; })},
         {"a length of one half", changed([](StoredShape& s) { s.length = 0.5f; })},
         {"a length of two", changed([](StoredShape& s) { s.length = 2.0f; })},
         {"a negative name length", negativeName},
@@ -266,9 +273,9 @@ TEST_F(ShapePersistenceTest, DamagedStreamsLoadNothing) {
     EXPECT_TRUE(load(whole));
 }
 
-// A host whose point attribute carries a name of the given length.
+// A host whose point attribute carries the given name.
 struct NamedPoints : PrototypeGeometry {
-    explicit NamedPoints(size_t nameLength) : name(nameLength, 'p') {}
+    explicit NamedPoints(std::string name) : name(std::move(name)) {}
     std::string name;
     std::vector<Vec3f> points = {{0, 2, 0}};
 
@@ -296,13 +303,14 @@ struct NamingRegistry : ParameterRegistry {
 };
 
 // What loading accepts (names of up to 65,536 characters), creating keeps and saving
-// writes whole: one limit on a name.
+// writes whole: one limit on a name. A point handle named other than "P", of any
+// length, is refused when the shape is created as when it is loaded.
 TEST_F(ShapePersistenceTest, EveryShapeThatIsCreatedCanBeSavedAndLoadedBack) {
     const size_t longest = 65536;
     for (size_t length : {longest, longest + 1}) {
-        const bool fits = length == longest;
         for (bool longPoints : {true, false}) {
-            NamedPoints prototype(longPoints ? length : 1);
+            const bool fits = length == longest && !longPoints;
+            NamedPoints prototype(longPoints ? std::string(length, 'p') : "P");
             NamingRegistry registry(longPoints ? 1 : length);
             float bound[6];
             ShapePtr shape(library->deformer().createShape(&registry, &prototype, bound));

@@ -1,15 +1,14 @@
 #include "StrandInput.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdint>
+#include <cstdio>
 
-#include <cerrno>
-#include <cstring>
-
+#include "HairFileReader.h"
 #include "HairInput.h"
 #include "RibInput.h"
 #include "StrandRasterizer.h"
+#include "os/InputFile.h"
+#include "os/StandardInput.h"
 
 namespace hairview {
 
@@ -17,32 +16,30 @@ namespace {
 
 enum class Kind { Hair, Rib, Empty, Unreadable };
 
-// Looks at the first bytes of a regular file only: a pipe or a device is left to the RIB
-// reader, which reads it as a stream.
+constexpr std::size_t kSignatureBytes = 4;
+
+// Standard input is RIB, looked at first without taking any of it: a hair file piped in
+// cannot be read (the hair library reads files by name), and read as RIB it would give
+// a screenful of errors instead of that one line.
+Kind kindOfStandardInput(std::string& error) {
+    const std::string start = os::peekStandardInput(kSignatureBytes);
+    if (!hair::startsWithHairSignature(start.data(), start.size())) return Kind::Rib;
+    error = "a hair file cannot be read from standard input; name the file instead";
+    return Kind::Unreadable;
+}
+
+// Only a regular file is read (os::openInputFile): a FIFO or a device would hold the run
+// for ever or feed it without end. The first bytes tell a hair file from RIB, and an
+// empty file from one whose size the file system does not know (/proc's files say 0).
 Kind kindOf(const std::string& path, std::string& error) {
-    if (path == "-") return Kind::Rib;
-    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
-        error = std::strerror(errno);
-        return Kind::Unreadable;
-    }
-    struct stat status;
-    Kind kind = Kind::Rib;
-    if (fstat(file, &status) == 0) {
-        if (S_ISREG(status.st_mode)) {
-            char signature[4];
-            const ssize_t got = pread(file, signature, sizeof signature, 0);
-            if (status.st_size == 0)
-                kind = Kind::Empty;
-            else if (got == 4 && std::memcmp(signature, "HAIR", 4) == 0)
-                kind = Kind::Hair;
-        } else if (S_ISDIR(status.st_mode)) {
-            error = "a folder, not a file";
-            kind = Kind::Unreadable;
-        }
-    }
-    close(file);
-    return kind;
+    if (path == "-") return kindOfStandardInput(error);
+    const os::InputFile input = os::openInputFile(path.c_str(), UINT64_MAX, &error);
+    if (!input.file) return Kind::Unreadable;
+    char start[kSignatureBytes];
+    const std::size_t got = std::fread(start, 1, sizeof start, input.file);
+    std::fclose(input.file);
+    if (got == 0) return Kind::Empty;
+    return hair::startsWithHairSignature(start, got) ? Kind::Hair : Kind::Rib;
 }
 
 }  // namespace

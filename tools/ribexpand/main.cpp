@@ -1,6 +1,7 @@
 // ribexpand IN [OUT]: reads a RIB file and writes it back through the RenderMan
 // Interface library with every procedural expanded in place, which is what a
 // renderer sees of the file. "-" or nothing stands for the standard streams.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "CommandLine.h"
 #include "OutputLossWatch.h"
 #include "os/FileReplacement.h"
+#include "os/InputFile.h"
 #include "os/Platform.h"
 #include "reader/RibReader.h"
 #include "ri.h"
@@ -126,6 +128,17 @@ int main(int argc, char** argv) {
     }
     // Started bare at a prompt, it would wait for RIB typed in by hand.
     if (!command.inputNamed && command_line::standardInputIsTerminal()) return kProgram.usageOnly();
+    // The library reads whatever stream it is handed; a name on the command line is a
+    // file, and only a regular file is one: a FIFO would hold the run for ever and
+    // /dev/zero feed it without end. Standard input stays the stream, as "-".
+    if (command.input != "-") {
+        const os::InputFile input = os::openInputFile(command.input.c_str(), UINT64_MAX, &why);
+        if (!input.file) {
+            std::fprintf(stderr, "ribexpand: cannot open \"%s\": %s\n", command.input.c_str(), why.c_str());
+            return 1;
+        }
+        std::fclose(input.file);
+    }
     // The library reports a file it cannot open or write to the error handler. A file is
     // written aside and takes its name only at RiEnd, so expanding a file onto itself
     // reads the whole of it first. Onto itself, the new file takes the name only when

@@ -154,6 +154,72 @@ TEST_F(HairRenderTest, EachChunkBoundHoldsItsWholeCurvesAndTheirWidth) {
     EXPECT_GT(highest, 1.05f);
 }
 
+// The groom's bound is what a procedural holding all of it is given: it must hold every
+// chunk that GenRIB hands over, with the widest strand's half width on every side.
+TEST_F(HairRenderTest, GroomBoundHoldsEveryChunkBound) {
+    HairData groom = makeGroom(std::vector<uint32_t>(700, 20), kAllHairArrays);
+    for (size_t i = 0; i < groom.pointCount; ++i) groom.points[3 * i + 1] = (i / 2) % 2 ? 1.0f : 0.0f;
+    // The widest strand lies in the last chunk, the farthest point in the first.
+    std::fill(groom.thickness.begin(), groom.thickness.end(), 0.02f);
+    groom.thickness.back() = 0.5f;
+    groom.points[0] = -40.0f;
+    HairRender render;
+    ASSERT_TRUE(render.Load(write("groom.hair", groom).c_str()));
+    EXPECT_EQ(render.StrandCount(), 700u);
+    RtBound whole;
+    ASSERT_TRUE(render.Bound(whole));
+    RecordingPrman ri;
+    ri.expandProcedurals = true;
+    ASSERT_TRUE(render.GenRIB(&ri));
+    ASSERT_GT(ri.procedurals.size(), 1u);
+    for (const RecordedProcedural& chunk : ri.procedurals)
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_LE(whole[2 * a], chunk.bound[2 * a]);
+            EXPECT_GE(whole[2 * a + 1], chunk.bound[2 * a + 1]);
+        }
+    // The first chunk's curves reach farthest, padded by the widest strand's half width
+    // instead of their own.
+    ASSERT_EQ(ri.curves.size(), ri.procedurals.size());
+    const std::vector<float>& width = ri.curves[0].values.at("width");
+    const float ownHalfWidth = *std::max_element(width.begin(), width.end()) / 2;
+    EXPECT_LT(ownHalfWidth, 0.25f);
+    EXPECT_FLOAT_EQ(whole[0] + 0.25f, ri.procedurals[0].bound[0] + ownHalfWidth);
+    EXPECT_LE(whole[0], -40.25f);
+}
+
+TEST_F(HairRenderTest, GroomBoundCountsOnlyDrawnStrands) {
+    HairRender render;
+    RtBound bound = {7, 7, 7, 7, 7, 7};
+    EXPECT_FALSE(render.Bound(bound));  // nothing loaded
+    EXPECT_EQ(render.StrandCount(), 0u);
+
+    // A strand of one point is not drawn: neither it nor its thickness widens the bound.
+    HairData groom = makeGroom({1, 2, 1}, kSegmentsArray | kPointsArray | kThicknessArray);
+    const float strand[6] = {1, 2, 3, 4, 5, 6};
+    std::copy(strand, strand + 6, &groom.points[3]);
+    groom.points[0] = 1000.0f, groom.points[9] = -1000.0f;
+    groom.thickness = {9.0f, 0.25f, 0.5f, 9.0f};
+    ASSERT_TRUE(render.Load(write("lone.hair", groom).c_str()));
+    EXPECT_EQ(render.StrandCount(), 3u);
+    ASSERT_TRUE(render.Bound(bound));
+    EXPECT_EQ(std::vector<float>(bound, bound + 6), (std::vector<float>{0.75f, 4.25f, 1.75f, 5.25f, 2.75f, 6.25f}));
+
+    // Without a thickness array the header's default is the width of every strand.
+    groom = makeGroom({2}, kPointsArray);
+    std::copy(strand, strand + 6, groom.points.begin());
+    groom.defaultThickness = -1.0f;
+    ASSERT_TRUE(render.Load(write("default.hair", groom).c_str()));
+    ASSERT_TRUE(render.Bound(bound));
+    EXPECT_EQ(std::vector<float>(bound, bound + 6), (std::vector<float>{0.5f, 4.5f, 1.5f, 5.5f, 2.5f, 6.5f}));
+
+    // Strands but nothing to draw, and no strands at all.
+    ASSERT_TRUE(render.Load(write("points.hair", makeGroom({1, 1}, kSegmentsArray | kPointsArray)).c_str()));
+    EXPECT_FALSE(render.Bound(bound));
+    ASSERT_TRUE(render.Load(write("empty.hair", makeGroom({}, kPointsArray)).c_str()));
+    EXPECT_FALSE(render.Bound(bound));
+    EXPECT_EQ(render.StrandCount(), 0u);
+}
+
 TEST_F(HairRenderTest, DeferredChunksOutliveTheObjectThatMadeThem) {
     const HairData groom = makeGroom(std::vector<uint32_t>(800, 12), kAllHairArrays);
     RecordingPrman ri;

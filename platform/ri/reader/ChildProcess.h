@@ -2,7 +2,9 @@
 // ours, it inherits no other descriptor, and it is never waited for without a limit.
 // It leads a process group of its own (on Windows: a job object), and whatever is left
 // of that group when the program is finished with is stopped with it: a helper's own
-// children must not run on unseen, holding its output open. ChildProcessPosix.cpp and
+// children must not run on unseen, holding its output open. A run ended by SIGINT,
+// SIGTERM or SIGHUP kills the group on its way out (os/InterruptionCleanup.h; on
+// Windows the job goes with the process). ChildProcessPosix.cpp and
 // ChildProcessWindows.cpp start and stop it.
 #pragma once
 

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "os/InterruptionCleanup.h"
+
 extern char** environ;
 
 namespace ri::reader {
@@ -34,6 +36,7 @@ void sleepMilliseconds(int milliseconds) {
 struct ChildProcess::Running {
     pid_t pid = -1;
     int input = -1;
+    os::InterruptionRecord interruptionRecord = -1;  // the group's, for killing on an interruption
 };
 
 ChildProcess::ChildProcess() = default;
@@ -66,15 +69,21 @@ bool ChildProcess::start(const std::vector<std::string>& arguments, std::string*
     // Files opened elsewhere in the process without close-on-exec (by a procedural
     // library, say) stay ours all the same.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    // An interruption kills the program's group once it is recorded, and must not come
+    // between its start and its record; the program itself starts with the signal mask
+    // from before.
+    os::InterruptionsHeld held;
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
     posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setsigmask(&attributes, &held.previousMask());
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
     const int result = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    const os::InterruptionRecord record = result == 0 ? os::killOnInterruption(pid) : -1;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(inputPair[1]);
@@ -85,7 +94,7 @@ bool ChildProcess::start(const std::vector<std::string>& arguments, std::string*
         *why = std::strerror(result);
         return false;
     }
-    running_.reset(new Running{pid, inputPair[0]});
+    running_.reset(new Running{pid, inputPair[0], record});
     output_ = outputPipe[0];
     return true;
 }
@@ -116,6 +125,7 @@ std::string ChildProcess::finish(int graceMilliseconds) {
     if (!running_) return {};
     closeIfOpen(running_->input);
     const pid_t pid = running_->pid;
+    const os::InterruptionRecord record = running_->interruptionRecord;
     running_.reset();
     // Watched without reaping: until it is reaped the program's number stays its own,
     // so its group can be stopped without touching anyone else's.
@@ -130,6 +140,8 @@ std::string ChildProcess::finish(int graceMilliseconds) {
     }
     const bool exited = ended.si_pid != 0;
     ::kill(-pid, SIGKILL);
+    // Until it is reaped below, the program's number names no other group.
+    os::forgetOnInterruption(record);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -68,14 +68,18 @@ void appendRequest(std::string& text, const std::string& request, const std::vec
 
 }  // namespace
 
-void InlineArchives::observe(const std::string& request, const std::vector<Argument>& arguments, std::size_t count) {
+void InlineArchives::observe(const std::string& request, const std::vector<Argument>& arguments, std::size_t count,
+                             int depth, bool taken) {
     if (depth_ == 0) {
-        if (request != "ArchiveBegin" || count == 0 || arguments[0].kind != Argument::Kind::String) return;
+        // A definition in a branch the renderer does not take defines nothing.
+        if (!taken || request != "ArchiveBegin" || count == 0 || arguments[0].kind != Argument::Kind::String) return;
         name_ = arguments[0].strings.front();
         text_.clear();
         depth_ = 1;
+        readDepth_ = depth;
         return;
     }
+    if (depth != readDepth_) return;
     if (request == "ArchiveBegin") ++depth_;
     if (request == "ArchiveEnd" && --depth_ == 0) {
         bytes_ += text_.size();

@@ -6,26 +6,39 @@
 #include <string>
 #include <string_view>
 
-#include "ParameterDeclaration.h"
 #include "Procedurals.h"
 #include "ReadSession.h"
+#include "RibStream.h"
+#include "UndeclaredParameters.h"
 
 namespace ri::reader {
 
 namespace {
 
-// The value of "filename" given as a string: "string filename" inline, or the bare name
-// that the generators' own declaration types as a string.
-const char* fileNamed(RtInt n, RtToken tokens[], RtPointer values[]) {
+// Where the data names the file to read: the value of "filename" when the stream
+// takes it for a string, as it writes it (carried undeclared with the shape it shows,
+// or declared inline, by Declare or by the generators' own declaration). Any other
+// "filename" is no name to read: `found` says whether one was given at all.
+const char* fileNamed(RtInt n, RtToken tokens[], RtPointer values[], bool& found) {
+    found = false;
+    RibStream* stream = RibStream::active();
     for (RtInt i = 0; i < n; ++i) {
         if (!tokens[i] || !values[i]) continue;
-        if (isInlineDeclaration(tokens[i])) {
-            const std::optional<ParameterDeclaration> declared = parseInlineDeclaration(tokens[i], nullptr);
-            if (!declared || declared->name != "filename" || declared->type != ParameterType::String) continue;
-        } else if (std::string_view(tokens[i]) != "filename") {
-            continue;
+        bool isString = false;
+        if (const UndeclaredParameter* carried = findUndeclared(tokens[i])) {
+            if (std::string_view(tokens[i]) != "filename") continue;
+            isString = carried->storage == ValueStorage::String && carried->count > 0;
+        } else {
+            std::string why;
+            const auto resolved =
+                stream ? stream->declarations().resolve(tokens[i], ClassCounts{}, stream->sizing().colorSamples, &why,
+                                                        ParameterScope{"Procedural2", ""})
+                       : std::nullopt;
+            if (!resolved || resolved->declaration.name != "filename") continue;
+            isString = resolved->storage == ValueStorage::String && resolved->valueCount > 0;
         }
-        return *static_cast<const char* const*>(values[i]);
+        found = true;
+        if (isString) return *static_cast<const char* const*>(values[i]);
     }
     return nullptr;
 }
@@ -36,13 +49,15 @@ constexpr RtFloat kExpansionDetail = 1.0f;
 }  // namespace
 
 bool expandProcedural2(RtToken generator, RtInt n, RtToken tokens[], RtPointer values[]) {
-    if (!currentReadOptions().expandProcedurals || !generator) return false;
+    if (!expandsHere() || !generator) return false;
     const std::string_view name(generator);
     if (name == "DelayedReadArchive" || name == "DelayedReadArchive2") {
-        const char* file = fileNamed(n, tokens, values);
+        bool found = false;
+        const char* file = fileNamed(n, tokens, values, found);
         if (!file) {
-            reportReadProblem(std::string("Procedural2 \"") + generator +
-                              "\": no \"string filename\" to read; written as read");
+            reportReadProblem(std::string("Procedural2 \"") + generator + "\": " +
+                              (found ? "its \"filename\" is not a string" : "no \"string filename\" to read") +
+                              "; written as read");
             return false;
         }
         char* strings[] = {const_cast<char*>(file)};

@@ -72,7 +72,7 @@ void replayProcedural(RequestArguments& a) {
         a.fail("out of memory");
         return;
     }
-    if (currentReadOptions().expandProcedurals && builtIn->expand(static_cast<char* const*>(data), kExpansionDetail)) {
+    if (expandsHere() && builtIn->expand(static_cast<char* const*>(data), kExpansionDetail)) {
         RiProcFree(data);
     } else {
         // Not expanded: written as read, for a renderer that may have what was missing.

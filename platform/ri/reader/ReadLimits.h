@@ -5,6 +5,7 @@
 // the read fails.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ri {
@@ -20,6 +21,9 @@ struct ReadLimits {
     // Arguments of one request outside arrays (a parameter list is two per parameter).
     std::uint64_t maxRequestArguments = std::uint64_t(1) << 20;  // 1,048,576
     // Request names and numbers are at most 128 characters long in any case.
+    // Input from a problem up to the next request, which yields nothing: a file that
+    // is not RIB at all (a gzip of NULs, a device's contents) is little else.
+    std::uint64_t maxBytesWithoutRequest = std::uint64_t(1) << 28;  // 256 MiB
 
     // --- The whole read, nested archives, procedurals and program answers included:
     // reaching these stops the read ("... giving up").
@@ -44,6 +48,12 @@ struct ReadLimits {
     int programTotalMilliseconds = 10 * 60 * 1000;
     // How many bytes one answer may hold.
     std::uint64_t maxAnswerBytes = std::uint64_t(4) << 30;  // 4 GiB
+
+    // --- The stream, whoever sets its options: a search path longer than this is
+    // refused ("&" stands for the path before, so "&:&" doubles it each time it is set)
+    // and the path before is kept; one whose variables make more folders is cut there.
+    static constexpr std::size_t maxSearchPathBytes = std::size_t(1) << 16;  // 64 KiB
+    static constexpr std::size_t maxSearchPathEntries = 4096;
 };
 
 }  // namespace ri

@@ -8,11 +8,14 @@
 #include <optional>
 #include <set>
 
+#include "ConditionalBlocks.h"
 #include "InlineArchives.h"
 #include "ReadBudget.h"
 #include "RibHandles.h"
 #include "RibTokenizer.h"
+#include "RibStream.h"
 #include "SearchPath.h"
+#include "StreamConditionLookup.h"
 #include "VariableSubstitution.h"
 #include "ZipArchive.h"
 #include "ri.h"
@@ -31,6 +34,10 @@ struct Session {
     RibHandles* handles;
     InlineArchives* inlineArchives;
     std::set<std::string>* notes;
+    ConditionalBlocks* conditions;
+    // The conditional blocks open when this read began: they are its reader's.
+    std::size_t conditionBase;
+    ZipArchives* zips;
 };
 
 thread_local Session* current = nullptr;
@@ -79,9 +86,49 @@ void noteRead(const std::string& key, const std::string& message) {
     std::fprintf(stderr, "%s%snote: %s\n", source.c_str(), source.empty() ? "" : ": ", message.c_str());
 }
 
-void observeRequest(const std::string& request, const std::vector<Argument>& arguments, std::size_t count) {
-    if (current && current->options.expandProcedurals) current->inlineArchives->observe(request, arguments, count);
+namespace {
+
+// Whether the condition of an IfBegin or ElseIf holds. One that cannot be evaluated
+// is taken as false, as a renderer takes an expression it cannot evaluate: nothing in
+// its branch is read on a guess.
+bool conditionHolds(const std::string& request, const std::vector<Argument>& arguments, std::size_t count, int line) {
+    if (count == 0 || arguments[0].kind != Argument::Kind::String) return false;
+    const std::string& expression = arguments[0].strings.front();
+    const ConditionOutcome outcome = evaluateCondition(expression, StreamConditionLookup());
+    if (outcome.holds) return *outcome.holds;
+    // Shown in part: a condition is a string of the file, which may be any length.
+    const std::string shown = expression.size() > 200 ? expression.substr(0, 200) + "..." : expression;
+    current->diagnostics->noteOnce("condition " + shown, line, request.c_str(),
+                                   "\"" + shown + "\" cannot be evaluated (" + outcome.why + "); taken as false");
+    return false;
 }
+
+void followConditions(const std::string& request, const std::vector<Argument>& arguments, std::size_t count,
+                      int line) {
+    ConditionalBlocks& blocks = *current->conditions;
+    const auto condition = [&] { return conditionHolds(request, arguments, count, line); };
+    if (request == "IfBegin")
+        blocks.ifBegin(condition);
+    else if (request == "ElseIf")
+        blocks.elseIf(current->conditionBase, condition);
+    else if (request == "Else")
+        blocks.otherwise(current->conditionBase);
+    else if (request == "IfEnd")
+        blocks.ifEnd(current->conditionBase);
+}
+
+}  // namespace
+
+void observeRequest(const std::string& request, const std::vector<Argument>& arguments, std::size_t count,
+                    int line) {
+    if (!current || !current->options.expandProcedurals) return;
+    followConditions(request, arguments, count, line);
+    current->inlineArchives->observe(request, arguments, count, current->depth, current->conditions->taken());
+}
+
+bool inTakenBranch() { return !current || current->conditions->taken(); }
+
+bool expandsHere() { return current && current->options.expandProcedurals && inTakenBranch(); }
 
 ExpansionScope::ExpansionScope() { RiAttributeBegin(); }
 ExpansionScope::~ExpansionScope() { RiAttributeEnd(); }
@@ -127,6 +174,9 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
     RibHandles handles;
     InlineArchives inlineArchives;
     std::set<std::string> notes;
+    ConditionalBlocks conditions;
+    ConditionalBlocks* sharedConditions = current ? current->conditions : &conditions;
+    ZipArchives zips;
     Session session{taken,
                     &diagnostics,
                     budget,
@@ -134,7 +184,14 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
                     current,
                     current ? current->handles : &handles,
                     current ? current->inlineArchives : &inlineArchives,
-                    current ? current->notes : &notes};
+                    current ? current->notes : &notes,
+                    sharedConditions,
+                    sharedConditions->depth(),
+                    current ? current->zips : &zips};
+    // Blocks the whole input leaves open are closed by the stream; a read of the input
+    // that was cut short, or of one that never ends them, did not reproduce it.
+    const RibStream* stream = RibStream::active();
+    const std::size_t blocksBefore = stream ? stream->openBlockCount() : 0;
     {
         SessionScope scope(session);
         std::unique_ptr<ByteSource> decoded;
@@ -154,6 +211,12 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
             diagnostics.problem(tokenizer.line(), nullptr, "out of memory; the rest of this file is not read");
         }
         if (request.endByteSeen) *request.endByteSeen = tokenizer.sawEndByte();
+        sharedConditions->closeTo(session.conditionBase);
+        // A read that gave up has said so; what it left open is no news.
+        if (depth == 1 && !budget->exhausted() && stream && stream->openBlockCount() > blocksBefore)
+            diagnostics.problem(tokenizer.line(), nullptr,
+                                "the input ends with " + std::to_string(stream->openBlockCount() - blocksBefore) +
+                                    " block(s) left open");
     }
     return diagnostics.count();
 }
@@ -198,7 +261,14 @@ std::unique_ptr<ByteSource> openArchive(const std::string& asNamed, const char* 
     std::unique_ptr<ByteSource> source;
     if (inZip) {
         readName = *file + "!" + inZip->member;
-        source = openZipMember(*file, inZip->member, currentReadOptions().limits.maxBytes, &why);
+        ZipArchives outsideAnyRead;
+        std::string note;
+        source = (current ? *current->zips : outsideAnyRead)
+                     .openMember(*file, inZip->member, currentReadOptions().limits.maxBytes, &why, &note);
+        if (!note.empty()) noteRead(readName, note);
+        std::error_code error;
+        if (!source && std::filesystem::exists(readName, error))
+            why += "; \"" + readName + "\" is a file of that whole name, but a name holding \".zip!\" names a member of a zip";
     } else {
         readName = *file;
         source = openRegularFileSource(*file, &why);

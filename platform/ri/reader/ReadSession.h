@@ -24,9 +24,21 @@ void reportReadProblem(const std::string& message);
 // Says something worth knowing that is no problem, once per `key` in the whole read.
 void noteRead(const std::string& key, const std::string& message);
 
-// Shows the parser's requests to the inline archives of the read in progress, so that
-// ArchiveBegin definitions can be read by name later (only while expanding).
-void observeRequest(const std::string& request, const std::vector<Argument>& arguments, std::size_t count);
+// Shows the parser's requests to the read in progress before they are replayed (only
+// while expanding): IfBegin, ElseIf, Else and IfEnd decide which branches are taken,
+// and ArchiveBegin definitions are kept so that they can be read by name later.
+void observeRequest(const std::string& request, const std::vector<Argument>& arguments, std::size_t count,
+                    int line);
+
+// Whether the request being read stands where a renderer acts on it: outside any
+// IfBegin block, or in the taken branch of each block around it. A request elsewhere
+// is written back as read and sets and expands nothing. Always true when the read does
+// not expand: its conditions are then carried, not evaluated.
+bool inTakenBranch();
+
+// Whether a procedural or archive request read now is to be expanded: the read expands
+// and the request stands in a taken branch.
+bool expandsHere();
 
 // A procedural's expansion stands in an attribute scope of its own, as a renderer saves
 // and restores the graphics state around a procedural: what it sets ends with it.

@@ -691,7 +691,7 @@ void readArchive(RequestArguments& a) {
     // Expanding, the archive's requests take its place, as a renderer reads them;
     // otherwise, or when it cannot be opened, the request is passed on as read for
     // whoever reads the stream.
-    if (!currentReadOptions().expandProcedurals || !readArchiveFile(name, "ReadArchive", nullptr))
+    if (!expandsHere() || !readArchiveFile(name, "ReadArchive", nullptr))
         RiReadArchiveV(name, nullptr, p.n(), p.tokenArray(), p.valueArray());
 }
 

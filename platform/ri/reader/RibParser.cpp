@@ -1,9 +1,12 @@
 #include "RibParser.h"
 
+#include <optional>
+
 #include "Report.h"
 #include "RequestArguments.h"
 #include "ReadSession.h"
 #include "RequestTable.h"
+#include "RibStream.h"
 #include "UndeclaredParameters.h"
 #include "VerbatimRequest.h"
 #include "ri.h"
@@ -43,7 +46,8 @@ void RibParser::run() {
             finishRequest();
             return;
         }
-        tokenizer_.next(token_);
+        nextToken();
+        if (stopped_) return;
         switch (token_.kind) {
             case TokenKind::End:
                 // Input cut short may have cut the last request short too: better
@@ -85,6 +89,17 @@ void RibParser::run() {
     }
 }
 
+void RibParser::nextToken() {
+    tokenStart_ = tokenizer_.offset();
+    tokenizer_.next(token_);
+    // What follows a problem yields nothing up to the next request. Input that goes on
+    // like that for long is not RIB at all (a gzip of NULs, a device's contents), and
+    // would cost its whole length for one problem.
+    const std::uint64_t limit = budget_.limits().maxBytesWithoutRequest;
+    if (requestFailed_ && tokenizer_.offset() - failedAt_ > limit)
+        stop(exceeds("the input that yields no request after a problem", limit) + " bytes");
+}
+
 void RibParser::startRequest() {
     inRequest_ = true;
     requestFailed_ = false;
@@ -101,6 +116,7 @@ void RibParser::fail(const std::string& why) {
     diagnostics_.problem(token_.line, inRequest_ ? request_.c_str() : nullptr, why);
     requestFailed_ = true;
     inRequest_ = true;
+    failedAt_ = tokenStart_;
 }
 
 void RibParser::stop(const std::string& why) {
@@ -206,7 +222,8 @@ void RibParser::readArray() {
         a->clear(Argument::Kind::EmptyArray);
     }
     for (;;) {
-        tokenizer_.next(token_);
+        nextToken();
+        if (stopped_) return;
         switch (token_.kind) {
             case TokenKind::ArrayEnd:
                 return;
@@ -280,7 +297,11 @@ void RibParser::finishRequest() {
             replayRequest_ = request_.c_str();
             RequestArguments arguments(arguments_, argumentCount_, request_.c_str(), diagnostics_, requestLine_);
             const UndeclaredParameterScope carried(arguments.undeclaredParameters());
-            observeRequest(request_, arguments_, argumentCount_);
+            observeRequest(request_, arguments_, argumentCount_, requestLine_);
+            // A request in a branch the renderer does not take is written as read and
+            // sets nothing that later requests look up.
+            std::optional<ValuesNotKept> untaken;
+            if (!inTakenBranch()) untaken.emplace();
             if (!replayRequest(request_, arguments)) {
                 if (writeVerbatim(request_, arguments_, argumentCount_))
                     diagnostics_.noteOnce(request_, requestLine_, request_.c_str(),

@@ -34,6 +34,9 @@ class RibParser {
     void run();
 
   private:
+    // The next token into token_; stops the file when it comes after too much input
+    // that yielded no request.
+    void nextToken();
     void startRequest();
     void addValue();
     void readArray();
@@ -62,6 +65,10 @@ class RibParser {
 
     bool inRequest_ = false;
     bool requestFailed_ = false;
+    // Where the input stood before the current token, and where the token that failed
+    // the current request began.
+    std::uint64_t tokenStart_ = 0;
+    std::uint64_t failedAt_ = 0;
     std::string request_;
     int requestLine_ = 0;
     // What the current request holds, against the limits of one request.

@@ -34,6 +34,16 @@ bool isNameChar(int c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
+// A byte no token begins with: ASCII that starts nothing, or a binary code the encoding
+// reserves. Files that are not RIB (a gzip of NULs, a device's contents) are long runs of
+// these.
+bool beginsNoToken(int c, bool endByte) {
+    if (c >= 0200)
+        return (c > kRequestCode && c < kFloatArrayCode) || (c > kStringRefCode + 1 && (c != kEndByte || !endByte));
+    return !isSpace(c) && c != '#' && c != '[' && c != ']' && c != '"' && !(isNumberChar(c) && c != 'e' && c != 'E') &&
+           !isNameStart(c);
+}
+
 // Digits below 10^19 fit 64 bits.
 constexpr std::size_t kMaxPlainDigits = 19;
 
@@ -198,6 +208,7 @@ int RibTokenizer::refillAndPeek() {
     if (ended_) return -1;
     position_ = 0;
     end_ = source_.read(buffer_.data(), buffer_.size());
+    taken_ += end_;
     if (end_ == 0) {
         ended_ = true;
         return -1;
@@ -214,6 +225,7 @@ std::size_t RibTokenizer::ensure(std::size_t want) {
         const std::size_t n = source_.read(buffer_.data() + end_, buffer_.size() - end_);
         if (n == 0) ended_ = true;
         end_ += n;
+        taken_ += n;
     }
     return std::min(want, end_);
 }
@@ -233,6 +245,10 @@ void RibTokenizer::next(Token& token) {
             return;
         }
         if (isSpace(c)) continue;
+        if (beginsNoToken(c, endByte_)) {
+            skipBadBytes(token);
+            return;
+        }
         if (c >= 0200) {
             ++position_;
             if (c == kEndByte && endByte_) {
@@ -272,15 +288,32 @@ void RibTokenizer::next(Token& token) {
             readNumber(token);
             return;
         }
-        if (isNameStart(c)) {
-            readName(token);
-            return;
-        }
-        ++position_;
-        setError(token, std::string("unexpected character ") +
-                            (c >= ' ' && c < 0177 ? "'" + std::string(1, char(c)) + "'" : octal(c)));
+        readName(token);
         return;
     }
+}
+
+void RibTokenizer::skipBadBytes(Token& token) {
+    const int first = buffer_[position_++];
+    // The run and the white space inside it, as far as the buffer holds it: one token for
+    // what would otherwise be one per byte, and the next buffer's share is another.
+    bool more = false;
+    for (; position_ < end_; ++position_) {
+        const unsigned char c = buffer_[position_];
+        if (isSpace(c)) {
+            if (c == '\n') ++line_;
+        } else if (beginsNoToken(c, endByte_)) {
+            more = true;
+        } else {
+            break;
+        }
+    }
+    std::string text = first >= 0200 ? "reserved binary code " + octal(first)
+                                     : std::string("unexpected character ") +
+                                           (first >= ' ' && first < 0177 ? "'" + std::string(1, char(first)) + "'"
+                                                                         : octal(first));
+    if (more) text += " and more bytes that begin no token";
+    setError(token, std::move(text));
 }
 
 void RibTokenizer::skipComment(Token& token) {
@@ -654,22 +687,19 @@ bool RibTokenizer::readBinary(int code, Token& token) {
         stringDefined_[number] = true;
         return false;
     }
-    if (code == kStringRefCode || code == kStringRefCode + 1) {
-        std::uint32_t number = 0;
-        if (!readBigEndian(code - kStringRefCode + 1, number)) {
-            setError(token, "input ends inside a string reference");
-            return false;
-        }
-        if (number >= definedStrings_.size() || !stringDefined_[number]) {
-            setError(token, "string number " + std::to_string(number) + " used before it was defined");
-            return false;
-        }
-        token.kind = TokenKind::String;
-        token.text = definedStrings_[number];
-        return true;
+    // A string reference: every other code begins no token and never comes here.
+    std::uint32_t number = 0;
+    if (!readBigEndian(code - kStringRefCode + 1, number)) {
+        setError(token, "input ends inside a string reference");
+        return false;
     }
-    setError(token, "reserved binary code " + octal(code));
-    return false;
+    if (number >= definedStrings_.size() || !stringDefined_[number]) {
+        setError(token, "string number " + std::to_string(number) + " used before it was defined");
+        return false;
+    }
+    token.kind = TokenKind::String;
+    token.text = definedStrings_[number];
+    return true;
 }
 
 }  // namespace ri::reader

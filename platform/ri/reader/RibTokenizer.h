@@ -57,6 +57,8 @@ class RibTokenizer {
     void next(Token& token);
 
     int line() const { return line_; }
+    // How many bytes of the input the tokens so far took up.
+    std::uint64_t offset() const { return taken_ - (end_ - position_); }
     bool sawEndByte() const { return sawEndByte_; }
     // The input stopped before its proper end: a read failed, or an answer that ends
     // with the end byte stopped without it.
@@ -71,6 +73,8 @@ class RibTokenizer {
     std::size_t ensure(std::size_t want);
 
     void skipComment(Token& token);
+    // An Error token for a run of bytes that begin no token.
+    void skipBadBytes(Token& token);
     // An Error token after which nothing more is read.
     void stopInput(Token& token, std::string text);
     void readNumber(Token& token);
@@ -89,6 +93,8 @@ class RibTokenizer {
     ByteBuffer<unsigned char> buffer_;
     std::size_t position_ = 0;
     std::size_t end_ = 0;
+    // Bytes the source delivered so far.
+    std::uint64_t taken_ = 0;
     bool ended_ = false;
     bool endByte_;
     bool sawEndByte_ = false;

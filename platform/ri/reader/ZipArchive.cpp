@@ -1,71 +1,152 @@
 #include "ZipArchive.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <utility>
+
+#include "ByteBuffer.h"
+#include "ZipDirectory.h"
 
 namespace ri::reader {
 
 namespace {
 
-struct ZipCloser {
-    void operator()(zip_t* zip) const { zip_discard(zip); }
-};
-struct ZipFileCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
-using ZipFileHandle = std::unique_ptr<zip_file_t, ZipFileCloser>;
+constexpr std::uint16_t kStored = 0;
+constexpr std::uint16_t kDeflated = 8;
+constexpr std::uint16_t kEncryptedFlag = 1;
+constexpr std::size_t kInputChunk = 1 << 16;
 
+// Closes the descriptor unless a member source took it over.
+class OwnedDescriptor {
+  public:
+    explicit OwnedDescriptor(int descriptor) : descriptor_(descriptor) {}
+    ~OwnedDescriptor() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    OwnedDescriptor(const OwnedDescriptor&) = delete;
+    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+
+    int get() const { return descriptor_; }
+    int release() { return std::exchange(descriptor_, -1); }
+
+  private:
+    int descriptor_;
+};
+
+// The bytes of one member, inflated when deflated, read straight from the file at the
+// place its local header says, and checked against the size and CRC the central
+// directory states. Each member has its own descriptor, so that a member may read
+// another member of the same zip while it is being read.
 class ZipMemberSource : public ByteSource {
   public:
-    ZipMemberSource(ZipHandle zip, ZipFileHandle file, std::uint64_t statedSize)
-        : zip_(std::move(zip)), file_(std::move(file)), statedSize_(statedSize) {}
+    ZipMemberSource(int descriptor, std::shared_ptr<const ZipDirectory> directory, const ZipEntry& entry,
+                    ZipDataSpan span)
+        : descriptor_(descriptor),
+          directory_(std::move(directory)),
+          entry_(entry),
+          next_(span.start),
+          left_(span.size),
+          input_(entry.method == kDeflated ? kInputChunk : 0) {
+        // -15: a raw deflate stream with the largest window, as zip files hold it.
+        if (entry_.method == kDeflated && inflateInit2(&stream_, -15) != Z_OK) fail("cannot start decompression");
+    }
     ~ZipMemberSource() override {
-        // The member is closed before the zip that holds it.
-        file_.reset();
-        zip_.reset();
+        if (entry_.method == kDeflated) inflateEnd(&stream_);
     }
     ZipMemberSource(const ZipMemberSource&) = delete;
     ZipMemberSource& operator=(const ZipMemberSource&) = delete;
 
     std::size_t read(unsigned char* destination, std::size_t capacity) override {
-        if (!file_) return 0;
+        if (finished_) return 0;
         // One byte more than the zip says is left shows a member that inflates past its
         // size (a bomb that lies about itself) without inflating the rest of it.
-        const std::uint64_t left = statedSize_ - std::min(statedSize_, delivered_);
-        const std::size_t asked = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, left + 1));
-        const zip_int64_t n = zip_fread(file_.get(), destination, asked);
-        if (n < 0) {
-            failure_ = std::string("corrupt zip data: ") + zip_error_strerror(zip_file_get_error(file_.get()));
-            file_.reset();
+        const std::uint64_t stated = entry_.size - std::min(entry_.size, delivered_);
+        const std::size_t asked = static_cast<std::size_t>(std::min<std::uint64_t>({capacity, stated + 1, 1u << 30}));
+        const std::size_t n = entry_.method == kDeflated ? inflateInto(destination, asked) : copyInto(destination, asked);
+        if (finished_) return 0;
+        delivered_ += n;
+        if (delivered_ > entry_.size) {
+            fail("the member inflates past the " + std::to_string(entry_.size) + " bytes its zip states");
             return 0;
         }
-        delivered_ += static_cast<std::uint64_t>(n);
-        if (delivered_ > statedSize_) {
-            failure_ = "corrupt zip data: the member inflates past the " + std::to_string(statedSize_) +
-                       " bytes its zip states";
-            file_.reset();
-            return 0;
-        }
-        return static_cast<std::size_t>(n);
+        crc_ = crc32(crc_, destination, static_cast<uInt>(n));
+        if (n == 0) checkEnd();
+        return n;
     }
 
   private:
-    ZipHandle zip_;
-    ZipFileHandle file_;
-    std::uint64_t statedSize_;
-    std::uint64_t delivered_ = 0;
-};
+    void fail(const std::string& why) {
+        failure_ = "corrupt zip data: " + why;
+        finished_ = true;
+    }
 
-std::string zipOpenError(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
+    // The member is over: it must have been whole, and be what its CRC says.
+    void checkEnd() {
+        finished_ = true;
+        if (!failure_.empty()) return;
+        if (delivered_ != entry_.size)
+            fail("the member holds " + std::to_string(delivered_) + " bytes, its zip states " +
+                 std::to_string(entry_.size));
+        else if (crc_ != entry_.crc)
+            fail("the member's CRC does not match the one its zip states");
+    }
+
+    std::size_t copyInto(unsigned char* destination, std::size_t asked) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(asked, left_));
+        if (n > 0 && !readAt(descriptor_.get(), next_, destination, n)) {
+            fail("the file ends inside the member");
+            return 0;
+        }
+        next_ += n;
+        left_ -= n;
+        return n;
+    }
+
+    std::size_t inflateInto(unsigned char* destination, std::size_t asked) {
+        for (;;) {
+            if (streamEnded_) return 0;
+            if (stream_.avail_in == 0 && left_ > 0) {
+                const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(input_.size(), left_));
+                if (!readAt(descriptor_.get(), next_, input_.data(), n)) {
+                    fail("the file ends inside the member");
+                    return 0;
+                }
+                next_ += n;
+                left_ -= n;
+                stream_.next_in = input_.data();
+                stream_.avail_in = static_cast<uInt>(n);
+            }
+            stream_.next_out = destination;
+            stream_.avail_out = static_cast<uInt>(asked);
+            const int result = inflate(&stream_, Z_NO_FLUSH);
+            const std::size_t produced = asked - stream_.avail_out;
+            if (result == Z_STREAM_END) {
+                streamEnded_ = true;
+            } else if (result != Z_OK && !(result == Z_BUF_ERROR && stream_.avail_in == 0 && left_ > 0)) {
+                fail(result == Z_BUF_ERROR ? "the compressed data ends early"
+                                           : std::string(stream_.msg ? stream_.msg : "inflate failed"));
+                return 0;
+            }
+            if (produced > 0) return produced;
+        }
+    }
+
+    OwnedDescriptor descriptor_;
+    // Keeps the entry's directory for as long as the member is read.
+    std::shared_ptr<const ZipDirectory> directory_;
+    const ZipEntry& entry_;
+    std::uint64_t next_;
+    std::uint64_t left_;
+    ByteBuffer<unsigned char> input_;
+    z_stream stream_{};
+    bool streamEnded_ = false;
+    bool finished_ = false;
+    std::uint64_t delivered_ = 0;
+    uLong crc_ = crc32(0, Z_NULL, 0);
+};
 
 // A member is named by its full path inside the zip; ".." or a leading '/' would name
 // something outside it, which a zip never holds and a writer never means.
@@ -81,46 +162,66 @@ bool namesInsideZip(const std::string& member) {
     return true;
 }
 
+ZipFileIdentity identityOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
 }  // namespace
 
-std::unique_ptr<ByteSource> openZipMember(const std::string& zipFile, const std::string& member,
-                                          std::uint64_t maxBytes, std::string* why) {
+std::unique_ptr<ByteSource> ZipArchives::openMember(const std::string& zipFile, const std::string& member,
+                                                    std::uint64_t maxBytes, std::string* why, std::string* note) {
     if (!namesInsideZip(member)) {
         *why = "the member name \"" + member + "\" is empty, absolute or holds \"..\": no member of a zip";
         return nullptr;
     }
-    const int descriptor = openRegularFile(zipFile, why);
-    if (descriptor < 0) return nullptr;
-    int code = 0;
-    // Checking consistency compares each entry's local header with the central
-    // directory: entries that overlap one another or disagree are refused up front.
-    ZipHandle zip(zip_fdopen(descriptor, ZIP_CHECKCONS, &code));
-    if (!zip) {
-        ::close(descriptor);
-        *why = "not a readable zip file: " + zipOpenError(code);
+    std::string refused;
+    OwnedDescriptor descriptor(openRegularFile(zipFile, &refused));
+    struct stat status {};
+    if (descriptor.get() < 0 || ::fstat(descriptor.get(), &status) != 0) {
+        *why = "no zip file \"" + zipFile + "\" to take the member \"" + member + "\" from: " + refused;
         return nullptr;
     }
-    zip_stat_t status;
-    zip_stat_init(&status);
-    if (zip_stat(zip.get(), member.c_str(), 0, &status) != 0) {
+    std::shared_ptr<const ZipDirectory>& directory = directories_[zipFile];
+    if (!directory || !(directory->identity() == identityOf(status)))
+        directory = std::make_shared<const ZipDirectory>(descriptor.get(), identityOf(status));
+    if (!directory->failure().empty()) {
+        *why = "not a readable zip file: " + directory->failure();
+        return nullptr;
+    }
+    std::size_t carriers = 0;
+    const ZipEntry* entry = directory->find(member, &carriers);
+    if (!entry) {
         *why = "the zip has no member \"" + member + "\"";
         return nullptr;
     }
-    if (!(status.valid & ZIP_STAT_SIZE)) {
-        *why = "the zip does not state the size of \"" + member + "\"";
+    if (carriers > 1)
+        *note = "the zip \"" + zipFile + "\" holds " + std::to_string(carriers) + " entries named \"" + member +
+                "\", so the name is ambiguous; the last of them is read";
+    if (entry->flags & kEncryptedFlag) {
+        *why = "the member \"" + member + "\" is encrypted";
         return nullptr;
     }
-    if (status.size > maxBytes) {
-        *why = "the member \"" + member + "\" inflates to " + std::to_string(status.size) + " bytes, more than the " +
+    if (entry->method != kStored && entry->method != kDeflated) {
+        *why = "the member \"" + member + "\" is compressed with method " + std::to_string(entry->method) +
+               "; only stored and deflated members are read";
+        return nullptr;
+    }
+    if (entry->method == kStored && entry->compressedSize != entry->size) {
+        *why = "not a readable zip file: the stored member \"" + member + "\" states two different sizes";
+        return nullptr;
+    }
+    if (entry->size > maxBytes) {
+        *why = "the member \"" + member + "\" inflates to " + std::to_string(entry->size) + " bytes, more than the " +
                std::to_string(maxBytes) + " bytes of RIB one read may take";
         return nullptr;
     }
-    ZipFileHandle file(zip_fopen_index(zip.get(), status.index, 0));
-    if (!file) {
-        *why = std::string("cannot read the member \"") + member + "\": " + zip_error_strerror(zip_get_error(zip.get()));
+    ZipDataSpan span;
+    std::string misplaced;
+    if (!directory->dataSpan(descriptor.get(), *entry, &span, &misplaced)) {
+        *why = "not a readable zip file: " + misplaced;
         return nullptr;
     }
-    return std::make_unique<ZipMemberSource>(std::move(zip), std::move(file), status.size);
+    return std::make_unique<ZipMemberSource>(descriptor.release(), directory, *entry, span);
 }
 
 }  // namespace ri::reader

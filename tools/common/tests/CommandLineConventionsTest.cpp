@@ -29,9 +29,9 @@ struct Program {
 
 // hairrib writes the line "4" first on every run that is about a hair file.
 const Program kPrograms[] = {
-    {"hairrib", nullptr, "4\n"},           {"hairgen", "--seed", ""},     {"hairshape", "--polar", ""},
-    {"hairview", "--size", ""},            {"ribexpand", "--timeout", ""}, {"ribgenhost", "--times", ""},
-    {"ribsample", nullptr, ""},
+    {"hairrib", nullptr, "4\n"},           {"hairgen", "--seed", ""},     {"hairinfo", nullptr, ""},
+    {"hairshape", "--polar", ""},          {"hairview", "--size", ""},    {"ribexpand", "--timeout", ""},
+    {"ribgenhost", "--times", ""},         {"ribsample", nullptr, ""},
 };
 
 // Test names and messages show the program by its name.

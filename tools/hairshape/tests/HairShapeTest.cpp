@@ -169,6 +169,18 @@ TEST_F(HairShapeProgramTest, NeutralStrandIsThePrototypeAtUnitHeight) {
     EXPECT_NEAR(out.normals[0].z, 1.0f, 1e-6f);
 }
 
+// "-" is standard output: the strands stream there as they are shaped, the same bytes
+// as the file, and no file named "-" appears.
+TEST_F(HairShapeProgramTest, DashWritesToStandardOutput) {
+    ASSERT_EQ(run(path("card.obj") + " " + path("out.obj") + " --twist 0.7"), 0) << read("err.txt");
+    const std::string bin = fs::current_path().string();
+    ASSERT_EQ(std::system(("cd '" + dir.string() + "' && '" + bin + "/hairshape' card.obj - --twist 0.7 >streamed.obj")
+                              .c_str()),
+              0);
+    EXPECT_EQ(read("streamed.obj"), read("out.obj"));
+    EXPECT_FALSE(fs::exists(dir / "-"));
+}
+
 TEST_F(HairShapeProgramTest, StrandsFileGivesOneStrandPerLine) {
     write("strands.txt", "# three strands\n--inclination 1\n\n--base-curl 0.9 --tip-curl 0.9\n--tip-width 0.2\n");
     ASSERT_EQ(run(path("card.obj") + " " + path("out.obj") + " --tolerance 6 --strands " + path("strands.txt")), 0)

@@ -292,4 +292,39 @@ TEST_F(Hairview, CommandLineFollowsTheConventionsOfEveryProgram) {
     }
 }
 
+// A name on the command line is a file, and only a regular file is read: a FIFO would
+// hold the run for ever and a device feed it without end. "-" is the standard stream,
+// RIB coming in and the picture going out; a hair file piped in is named as such.
+TEST_F(Hairview, NamedInputsAreFilesAndDashIsTheStandardStream) {
+    const std::string program = "timeout 60 '" + std::string(HAIRVIEW) + "'";
+    const std::string png = folder + "/out.png";
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& device : {fifo, std::string("/dev/zero")}) {
+        EXPECT_EQ(view(device, png), 1) << device << ": " << errors;
+        EXPECT_EQ(errors, "hairview: " + device + ": not a regular file (a device, pipe or socket)\n");
+    }
+    // /proc's files state a size of 0 and hold text: not an empty file, and not RIB.
+    EXPECT_EQ(view("/proc/self/status", png), 1);
+    EXPECT_EQ(errors.find("empty"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("problem"), std::string::npos) << errors;
+
+    const std::string hair = groom("--seed 4 --strands 40 --points 5");
+    const std::string rib = folder + "/groom.rib";
+    ASSERT_EQ(run(std::string("'") + HAIRRIB + "' '" + hair + "' '" + rib + "'"), 0) << errors;
+    for (const std::string& feed : {"cat '" + hair + "' | ", "<'" + hair + "' "}) {
+        EXPECT_EQ(run(feed + program + " - '" + png + "'"), 1) << feed;
+        EXPECT_EQ(errors, "hairview: -: a hair file cannot be read from standard input; name the file instead\n");
+    }
+    EXPECT_FALSE(exists(png));
+    for (const std::string& feed : {"cat '" + rib + "' | ", "<'" + rib + "' "}) {
+        EXPECT_EQ(run(feed + program + " - '" + png + "' --size 64x64"), 0) << feed << errors;
+        EXPECT_EQ(readPng(png).width, 64) << feed;
+    }
+    // The picture on standard output, and no file named "-".
+    EXPECT_EQ(run("cd '" + folder + "' && " + program + " '" + hair + "' - --size 64x64"), 0) << errors;
+    EXPECT_EQ(output.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_FALSE(exists(folder + "/-"));
+}
+
 }  // namespace

@@ -48,29 +48,35 @@ struct Outcome {
     std::string errors;
 };
 
-// Runs ribexpand with `arguments` and a standard input that never ends (a pipe whose
-// writer stays open), as a terminal would give it.
-Outcome runRibexpand(const std::vector<std::string>& arguments, const std::string& errorsFile) {
-    int input[2];
-    if (::pipe(input) != 0) return {};
-    const auto start = std::chrono::steady_clock::now();
+// Starts ribexpand with `arguments`, standard input read from `input` and the signals
+// that interrupt a run at their default action, whatever the test was started with.
+pid_t startRibexpand(const std::vector<std::string>& arguments, const std::string& errorsFile, int input) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(input[0], STDIN_FILENO);
-        ::close(input[0]);
-        ::close(input[1]);
+        ::dup2(input, STDIN_FILENO);
         const int errors = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(errors, STDERR_FILENO);
         if (kMemoryLimit) {
             const rlimit limit{kAddressSpace, kAddressSpace};
             ::setrlimit(RLIMIT_AS, &limit);
         }
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
         std::vector<char*> argv{const_cast<char*>(RIBEXPAND)};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::execv(RIBEXPAND, argv.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+// Runs ribexpand with `arguments` and a standard input that never ends (a pipe whose
+// writer stays open), as a terminal would give it.
+Outcome runRibexpand(const std::vector<std::string>& arguments, const std::string& errorsFile) {
+    int input[2];
+    if (::pipe(input) != 0) return {};
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = startRibexpand(arguments, errorsFile, input[0]);
     ::close(input[0]);
     Outcome outcome;
     int status = 0;
@@ -198,6 +204,10 @@ TEST_F(HostileInput, EachCaseEndsAloneWithItsMessageAndStatus) {
           "DelayedReadArchive: cannot open \"-\": No such file or directory"}},
         {"an archive that is a FIFO nobody writes", save("fifo.rib", "ReadArchive \"" + fifo + "\"\n"), {}, 1,
          {"ReadArchive: cannot open \"" + fifo + "\": not a regular file"}},
+        {"a FIFO nobody writes, named on the command line", fifo, {}, 1,
+         {"ribexpand: cannot open \"" + fifo + "\": not a regular file (a device, pipe or socket)"}},
+        {"a device without end, named on the command line", "/dev/zero", {}, 1,
+         {"ribexpand: cannot open \"/dev/zero\": not a regular file (a device, pipe or socket)"}},
         {"a gzipped string that never closes", gzipped("string.rib.gz", "Surface \"", "x", 300u << 20), {}, 1,
          {"string.rib.gz:1: Surface: a string exceeds 268435456 bytes"}},
         {"a gzipped comment that never ends", gzipped("comment.rib.gz", "#", "x", 300u << 20), {}, 1,
@@ -229,6 +239,21 @@ TEST_F(HostileInput, EachCaseEndsAloneWithItsMessageAndStatus) {
          {}},
         {"an empty library name", save("empty.rib", "Procedural \"DynamicLoad\" [\"\" \"x\"] [-1 1 -1 1 -1 1]\n"), {},
          1, {"DynamicLoad: the library name is empty; nothing emitted"}},
+        {"a search path that doubles itself forty times",
+         save("doubling.rib", [] {
+             std::string rib;
+             for (int i = 0; i < 40; ++i) rib += "Option \"searchpath\" \"archive\" [\"&:&\"]\n";
+             return rib;
+         }()),
+         {},
+         1,
+         {"doubling.rib:13: Option: search path \"archive\" would hold more than 65536 bytes or 4096 folders; the "
+          "path before is kept"}},
+        {"a Procedural2 file name that is a number",
+         save("filename.rib", "Procedural2 \"DelayedReadArchive\" \"SimpleBound\" \"filename\" [1]\n"), {}, 1,
+         {"Procedural2 \"DelayedReadArchive\": its \"filename\" is not a string; written as read"}},
+        {"blocks left open where the input ends", save("open.rib", "WorldBegin\nAttributeBegin\nSphere 1 -1 1 360\n"),
+         {}, 1, {"open.rib:4: the input ends with 2 block(s) left open"}},
         {"a helper that writes a byte at a time for ever",
          save("trickle.rib", runProgram(script("trickle", "while :; do printf '#'; sleep 0.1; done\n"))),
          {"--program-time", "1.5"},
@@ -298,6 +323,44 @@ TEST_F(HostileInput, HelpersInheritNoOpenFile) {
     EXPECT_NE(open.find("pipe:"), std::string::npos) << open;
     EXPECT_EQ(open.find("out.rib"), std::string::npos) << open;
     EXPECT_EQ(open.find("scene.rib"), std::string::npos) << open;
+}
+
+// Interrupted while a helper runs: the new output file beside its target (two of them
+// when a file is expanded onto itself, one the program's and one the library's) is
+// removed, the helper's group is ended, the status still says which signal ended the
+// run, and a file expanded onto itself stays as it was.
+TEST_F(HostileInput, AnInterruptedRunLeavesNoNewFileNorHelper) {
+    const std::string scene = "WorldBegin\nSphere 1 -1 1 360\n" + runProgram(script("waits", "exec sleep 1000\n")) +
+                              "WorldEnd\n";
+    const std::string in = save("scene.rib", scene);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const bool ontoItself : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + (ontoItself ? ", onto itself" : ""));
+            std::remove(pids.c_str());
+            const int input = ::open("/dev/null", O_RDONLY);
+            const pid_t run = startRibexpand({in, ontoItself ? in : folder + "/out.rib"}, folder + "/errors", input);
+            ::close(input);
+            for (int tries = 0; tries < 1000 && helpers().empty(); ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_EQ(helpers().size(), 1u) << readFile(folder + "/errors");
+            ::kill(run, signal);
+            int status = 0;
+            ASSERT_EQ(::waitpid(run, &status, 0), run);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            for (int tries = 0; tries < 500 && groupAlive(helpers()[0]); ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_FALSE(groupAlive(helpers()[0])) << "the helper runs on";
+            ::kill(-helpers()[0], SIGKILL);
+            std::vector<std::string> newFiles;
+            DIR* listing = ::opendir(folder.c_str());
+            while (const dirent* entry = listing ? ::readdir(listing) : nullptr)
+                if (std::string(entry->d_name).find(".tmp") != std::string::npos) newFiles.push_back(entry->d_name);
+            if (listing) ::closedir(listing);
+            EXPECT_EQ(newFiles, std::vector<std::string>{});
+            EXPECT_EQ(readFile(in), scene);
+            std::remove((folder + "/out.rib").c_str());
+        }
+    }
 }
 
 }  // namespace

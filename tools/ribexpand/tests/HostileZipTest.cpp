@@ -1,6 +1,8 @@
 // Hostile zip files named by archives, through ribexpand: a member that inflates past
-// the size its zip states (a bomb), entries that overlap, a zip cut short, damaged
-// compressed data, a member named with "..". Each case runs under a memory limit and a
+// the size its zip states (a bomb), entries that overlap, data that runs into the next
+// member, a central directory that points at no local header, a zip cut short, damaged
+// compressed or stored data, a member named with "..", a member that reads its own zip
+// over and over. Each case runs under a memory limit and a
 // time bound, ends on its own with its message and status 1, and writes the request
 // it could not expand back as read.
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 
 #include "BoundedChild.h"
 #include "FileText.h"
+#include "ZipBytes.h"
 
 namespace {
 
@@ -53,6 +56,7 @@ std::vector<std::size_t> centralEntries(const std::string& zip) {
 }
 // Offsets inside a local header and a central directory entry (the zip format's own).
 constexpr std::size_t kLocalUncompressedSize = 22;
+constexpr std::size_t kCentralCompressedSize = 20;
 constexpr std::size_t kCentralUncompressedSize = 24;
 constexpr std::size_t kCentralLocalHeaderOffset = 42;
 
@@ -105,6 +109,16 @@ TEST_F(HostileZip, EachCaseEndsBoundedWithItsMessage) {
     std::string damaged = whole;
     for (std::size_t at = 100; at < 200; ++at) damaged[at] = static_cast<char>(0xff);
     const std::string dotted = zipBytes({{"../../escape.rib", sphere}}, false);
+    const std::string two = zipBytes({{"a.rib", sphere}, {"b.rib", sphere}}, false);
+    // The first member said to be longer than the bytes before the second one.
+    std::string runsOn = two;
+    for (std::size_t field : {kCentralCompressedSize, kCentralUncompressedSize})
+        write32(runsOn, centralEntries(runsOn).at(0) + field, static_cast<std::uint32_t>(sphere.size() + 40));
+    std::string nowhere = two;
+    write32(nowhere, centralEntries(nowhere).at(0) + kCentralLocalHeaderOffset, 5);
+    // Stored bytes changed after the zip was written: only the CRC can tell.
+    std::string changed = two;
+    changed[changed.find(sphere)] = 's';
     struct Case {
         const char* what;
         std::string zip, member, message;
@@ -115,6 +129,12 @@ TEST_F(HostileZip, EachCaseEndsBoundedWithItsMessage) {
          "not a readable zip file: "},
         {"damaged compressed data", save("damaged.zip", damaged), "a.rib", "input ends early: corrupt zip data: "},
         {"a member named with ..", save("dotted.zip", dotted), "../../escape.rib", "holds \"..\": no member of a zip"},
+        {"data that runs into the next member", save("runs-on.zip", runsOn), "a.rib",
+         "not a readable zip file: the data of \"a.rib\" runs past the start of the next member"},
+        {"no local header where the directory says", save("nowhere.zip", nowhere), "a.rib",
+         "not a readable zip file: no local header where the central directory puts \"a.rib\""},
+        {"stored data changed", save("changed.zip", changed), "a.rib",
+         "input ends early: corrupt zip data: the member's CRC does not match the one its zip states"},
     };
     for (const Case& c : cases) {
         const std::string request = "ReadArchive \"" + c.zip + "!" + c.member + "\"\n";
@@ -129,6 +149,27 @@ TEST_F(HostileZip, EachCaseEndsBoundedWithItsMessage) {
         const std::string output = readFile(folder + "/output.rib");
         EXPECT_NE(output.find(sphere), std::string::npos) << c.what << ": " << output;
     }
+}
+
+// A member that reads itself goes as deep as a read may nest. Its zip's directory, a
+// few tens of megabytes in memory for a cache of 150,000 members, is held once for the
+// whole read, not once for each level.
+TEST_F(HostileZip, AMemberReadingItsOwnZipHoldsItsDirectoryOnce) {
+    const std::string zip = folder + "/cache.zip";
+    const std::string self = "ReadArchive \"" + zip + "!self.rib\"\n";
+    std::vector<test_support::ZipMember> members;
+    for (int i = 0; i < 150000; ++i)
+        members.push_back({"renderman/defaultScene1/rib/job/geometry/shape_" + std::string(24, 'x') + std::to_string(i) +
+                               ".job.rib",
+                           "\n"});
+    members.push_back({"self.rib", self});
+    save("cache.zip", test_support::storedZip(members, false));
+    const std::string input = save("input.rib", self);
+    const test_support::ChildOutcome outcome = runRibexpand(input, folder + "/output.rib");
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.status, 1) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("files nested more than 32 deep; not read"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("zip file"), std::string::npos) << outcome.errors;
 }
 
 }  // namespace

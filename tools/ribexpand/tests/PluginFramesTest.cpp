@@ -2,8 +2,9 @@
 // write them (by hand here: indented, commented, every parameter typed inline): the
 // world inside a resource block, conditions, named lights, path-tracing shading,
 // meshes and volumes of those releases, edits for re-rendering. ribexpand writes back
-// every request and value in every encoding and calls that a success; structure the
-// interface refuses is reported and still written.
+// every request and value in every encoding and calls that a success, with the
+// geometry the plug-in caches in zip files inlined; structure the interface refuses is
+// reported and still written.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "FileText.h"
 #include "RibContent.h"
+#include "ZipBytes.h"
 
 namespace {
 
@@ -139,6 +141,63 @@ TEST(PluginFrames, ExpandToEveryRequestAndValueWithSuccessInEveryEncoding) {
         if (std::string(options).find("gzip") == std::string::npos) {
             const std::string written = readFile(out);
             EXPECT_TRUE(!written.empty() && written.back() == '\n') << options;
+        }
+    }
+}
+
+// The plug-in's geometry caches hold leftover local headers the central directory does
+// not list ahead of each member; the frame reads the members by name, as ReadArchive and
+// as its Procedural2 geometry, and gets their geometry inlined. Both the plug-in's own
+// file and one of the same layout made here.
+TEST(PluginFrames, GeometryCachedInThePluginsZipFilesIsInlined) {
+    const std::string dir = folder("ribexpand_plugin_caches");
+    std::string why;
+    auto fixture = ri::reader::decompressIfGzip(ri::reader::openFileSource(PLUGIN_LAYOUT_ZIP, &why));
+    ASSERT_TRUE(fixture) << why;
+    std::string pluginZip;
+    unsigned char chunk[1 << 16];
+    for (std::size_t n; (n = fixture->read(chunk, sizeof chunk)) > 0;) pluginZip.append(reinterpret_cast<char*>(chunk), n);
+    ASSERT_GT(pluginZip.size(), 900000u) << fixture->failure();
+    const std::string job = "renderman/defaultScene1/rib/job/";
+    const std::vector<std::string> pluginMembers = {job + "pPlaneShape1.job.rib", job + "TeapotMoved_MeshShape.job.rib",
+                                                    job + "pCubeShape1.job.rib"};
+    std::vector<test_support::ZipMember> madeMembers;
+    for (int i = 0; i < 3; ++i)
+        madeMembers.push_back({"dir/shape" + std::to_string(i) + ".rib",
+                               "# geometry " + std::to_string(i) + " of the cache\nSphere 1 -1 1 360\n" +
+                                   std::string(std::size_t(1000) * (i + 1), ' ')});
+    std::vector<std::string> madeNames;
+    for (const auto& member : madeMembers) madeNames.push_back(member.name);
+    struct Case {
+        const char* what;
+        std::string zip;
+        std::vector<std::string> members;
+    } cases[] = {{"the plug-in's cache", pluginZip, pluginMembers},
+                 {"a cache of the same layout", test_support::storedZip(madeMembers, true), madeNames}};
+    for (const Case& c : cases) {
+        std::ofstream(dir + "/staticGeoCache.job.zip", std::ios::binary) << c.zip;
+        std::string frame = "##RenderMan RIB\nversion 3.04\nOption \"searchpath\" \"string archive\" [\"" + dir +
+                            ":.\"]\nWorldBegin\n";
+        for (const std::string& member : c.members) {
+            frame += "AttributeBegin\n    Procedural2 \"DelayedReadArchive2\" \"SimpleBound\" \"string filename\" "
+                     "[\"staticGeoCache.job.zip!" + member + "\"] \"float[6] bound\" [-1 1 -1 1 -1 1] "
+                     "\"int __immediatesubdivide\" [0]\nAttributeEnd\n";
+            frame += "ReadArchive \"staticGeoCache.job.zip!" + member + "\"\n";
+        }
+        frame += "WorldEnd\n";
+        const std::string in = dir + "/frame.rib";
+        const std::string out = dir + "/expanded.rib";
+        std::ofstream(in, std::ios::binary) << frame;
+        const Expansion run = expand(in, out, "");
+        EXPECT_EQ(run.status, 0) << c.what << ": " << run.reported;
+        EXPECT_EQ(run.reported, "") << c.what;
+        const std::string expanded = readFile(out);
+        EXPECT_EQ(expanded.find("staticGeoCache"), std::string::npos) << c.what << ": " << expanded;
+        for (int i = 0; i < 3; ++i) {
+            const std::string comment = "# geometry " + std::to_string(i) + " of the cache\nSphere 1 -1 1 360\n";
+            const std::size_t first = expanded.find(comment);
+            EXPECT_NE(first, std::string::npos) << c.what << ": " << expanded;
+            EXPECT_NE(expanded.find(comment, first + 1), std::string::npos) << c.what << ": twice, " << expanded;
         }
     }
 }

@@ -14,6 +14,7 @@
 
 #include "RibReader.h"
 #include "RibRewrite.h"
+#include "ZipBytes.h"
 #include "tests/RibTestSupport.h"
 #include "os/Platform.h"
 
@@ -185,6 +186,15 @@ TEST_F(ArchivesAsRenderersRead, AnInlineArchiveIsReadByItsName) {
     EXPECT_EQ(passed.body(), definition + "ReadArchive \"Wave\"\n");
 }
 
+// A definition holds its requests as they stand: its ReadArchive is read when the
+// definition is, once, not kept both as the request and as what it read.
+TEST_F(ArchivesAsRenderersRead, AnInlineArchiveThatReadsAFileReadsItOnce) {
+    const std::string definition = "ArchiveBegin \"Wrapper\"\nReadArchive \"" + folder + "/sub/part.rib\"\nArchiveEnd\n";
+    const test::Written written = replay(definition + "ReadArchive \"Wrapper\"\n");
+    EXPECT_EQ(written.errors, "");
+    EXPECT_EQ(written.body(), "ArchiveBegin \"Wrapper\"\n" + kSphere + "ArchiveEnd\n" + kSphere);
+}
+
 // "file.zip!member" names a member of a zip file, stored or deflated, that holds
 // ASCII, binary or gzip RIB; the zip is found like any archive.
 TEST_F(ArchivesAsRenderersRead, MembersOfAZipFile) {
@@ -218,6 +228,10 @@ TEST_F(ArchivesAsRenderersRead, ZipMembersThatCannotBeReadAreWrittenBackWithThei
     const std::string zeros(8u << 20, ' ');
     makeZip("large.zip", {{"large.rib", zeros, true}});
     save("notzip.zip", "PK this is no zip at all");
+    // Names that hold ".zip!" of their own: a file, and a file in a folder.
+    save("plain.zip!b.rib", kSphere);
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "/take.zip!2'").c_str()), 0);
+    save("take.zip!2/shape.rib", kSphere);
     struct Case {
         std::string name, message;
     } cases[] = {
@@ -225,8 +239,14 @@ TEST_F(ArchivesAsRenderersRead, ZipMembersThatCannotBeReadAreWrittenBackWithThei
         {zip + "!../up.rib", "the member name \"../up.rib\" is empty, absolute or holds \"..\": no member of a zip"},
         {zip + "!/a.rib", "is empty, absolute or holds \"..\""},
         {zip + "!", "is empty, absolute or holds \"..\""},
-        {folder + "/notzip.zip!a.rib", "not a readable zip file: Not a zip archive"},
-        {folder + "/missing.zip!a.rib", "cannot open \"" + folder + "/missing.zip!a.rib\": No such file or directory"},
+        {folder + "/notzip.zip!a.rib", "not a readable zip file: not a zip archive (no end of central directory record)"},
+        {folder + "/missing.zip!a.rib", "cannot open \"" + folder + "/missing.zip!a.rib\": no zip file \"" + folder +
+                                            "/missing.zip\" to take the member \"a.rib\" from: No such file or directory"},
+        {folder + "/plain.zip!b.rib",
+         "no zip file \"" + folder + "/plain.zip\" to take the member \"b.rib\" from: No such file or directory; \"" +
+             folder + "/plain.zip!b.rib\" is a file of that whole name, but a name holding \".zip!\" names a member of a zip"},
+        {folder + "/take.zip!2/shape.rib", "no zip file \"" + folder + "/take.zip\" to take the member \"2/shape.rib\" from: "
+                                           "No such file or directory; \"" + folder + "/take.zip!2/shape.rib\" is a file of"},
         {folder + "/large.zip!large.rib", "inflates to 8388608 bytes, more than the 1048576 bytes of RIB one read may take"},
     };
     ReadOptions options = expanding();
@@ -239,6 +259,27 @@ TEST_F(ArchivesAsRenderersRead, ZipMembersThatCannotBeReadAreWrittenBackWithThei
         EXPECT_EQ(problems, 1u) << c.name;
         EXPECT_EQ(written.body(), rib) << c.name;
     }
+}
+
+// A name that several entries of a zip carry is ambiguous: the last entry is read, as a
+// zip updated by appending holds its newest copy last, and a note says so. The zip's
+// other members read as usual.
+TEST_F(ArchivesAsRenderersRead, ANameTwoEntriesCarryReadsTheLastAndLeavesTheOthersAlone) {
+    const std::string zip = save("twice.zip", test_support::storedZip({{"shape.rib", "Sphere 1 -1 1 360\n"},
+                                                                       {"other.rib", kSphere},
+                                                                       {"shape.rib", "Sphere 3 -3 3 360\n"}},
+                                                                      false));
+    const test::Written other = replay("ReadArchive \"" + zip + "!other.rib\"\n");
+    EXPECT_EQ(other.errors, "");
+    EXPECT_EQ(other.body(), kSphere);
+    const test::Written twice = replay("ReadArchive \"" + zip + "!shape.rib\"\nReadArchive \"" + zip + "!shape.rib\"\n");
+    EXPECT_EQ(problems, 0u);
+    EXPECT_EQ(twice.body(), "Sphere 3 -3 3 360\nSphere 3 -3 3 360\n");
+    const std::string note = "note: the zip \"" + zip +
+                             "\" holds 2 entries named \"shape.rib\", so the name is ambiguous; the last of them is read\n";
+    // Said once in the read, however often the name is read.
+    EXPECT_NE(twice.errors.find(note), std::string::npos) << twice.errors;
+    EXPECT_EQ(twice.errors.find("note:"), twice.errors.rfind("note:")) << twice.errors;
 }
 
 // Procedural2 "DelayedReadArchive" and "DelayedReadArchive2" read "string filename"
@@ -269,6 +310,21 @@ TEST_F(ArchivesAsRenderersRead, Procedural2ReadsArchivesAndCarriesTheRest) {
     EXPECT_NE(written.errors.find("DelayedReadArchive: cannot open \"missing.rib\""), std::string::npos)
         << written.errors;
     EXPECT_EQ(problems, 1u);
+}
+
+// A "filename" that the stream does not take for a string (bare with numbers, declared
+// inline or by Declare as a float) names no file: reported and written as read.
+TEST_F(ArchivesAsRenderersRead, Procedural2WithAFileNameThatIsNoStringIsWrittenAsRead) {
+    const std::string procedural = "Procedural2 \"DelayedReadArchive\" \"SimpleBound\" ";
+    for (const std::string& rib : {procedural + "\"filename\" [1]\n", procedural + "\"float filename\" [1]\n",
+                                   "Declare \"filename\" \"float\"\n" + procedural + "\"filename\" [1]\n"}) {
+        const test::Written written = replay(rib);
+        EXPECT_EQ(written.body(), rib);
+        EXPECT_NE(written.errors.find("Procedural2 \"DelayedReadArchive\": its \"filename\" is not a string; written as read"),
+                  std::string::npos)
+            << rib << written.errors;
+        EXPECT_EQ(problems, 1u) << rib;
+    }
 }
 
 }  // namespace

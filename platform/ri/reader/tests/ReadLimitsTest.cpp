@@ -60,6 +60,44 @@ TEST_F(ReadLimitsTest, ARequestPastItsLimitsStopsTheFile) {
     EXPECT_EQ(problems, 0u);
 }
 
+// After a problem nothing is replayed up to the next request. Input that is not RIB at
+// all is little else, and each run of it counts as one problem, so the limit on problems
+// never ends it: past its own limit the file stops, whatever the bytes are and wherever
+// they stand. Short of it, reading goes on at the next request.
+TEST_F(ReadLimitsTest, InputThatYieldsNoRequestStopsTheFile) {
+    ReadLimits limits;
+    limits.maxBytesWithoutRequest = 1000;
+    std::string values;
+    while (values.size() < 1200) values += "1 2 3 ";
+    const struct {
+        const char* what;
+        std::string junk;
+    } cases[] = {
+        {"NUL bytes", std::string(1200, '\0')},
+        {"reserved binary codes", std::string(1200, '\xff')},
+        {"NULs between lines", [] {
+             std::string lines;
+             while (lines.size() < 1200) lines += std::string(7, '\0') + "\n";
+             return lines;
+         }()},
+        {"the values of a request that failed", "@ " + values},
+        {"inside an array", "[" + std::string(1200, '\0')},
+    };
+    const std::string message = "the input that yields no request after a problem exceeds 1000 bytes";
+    // The junk spoils the request it follows.
+    const std::string before = "Identity\nReverseOrientation\n";
+    for (const auto& c : cases) {
+        const test::Written stopped = replay(before + c.junk + "\nSphere 1 -1 1 360\n", limits);
+        EXPECT_NE(stopped.errors.find(message), std::string::npos) << c.what << ": " << stopped.errors;
+        EXPECT_EQ(stopped.body(), "Identity\n") << c.what;
+        EXPECT_EQ(problems, 2u) << c.what << ": " << stopped.errors;
+        const test::Written resumed = replay(before + c.junk.substr(0, 900) + "\nSphere 1 -1 1 360\n", limits);
+        EXPECT_EQ(resumed.errors.find(message), std::string::npos) << c.what << ": " << resumed.errors;
+        EXPECT_EQ(resumed.body(), "Identity\nSphere 1 -1 1 360\n") << c.what;
+        EXPECT_EQ(problems, 1u) << c.what << ": " << resumed.errors;
+    }
+}
+
 TEST_F(ReadLimitsTest, TooManyProblemsGiveUp) {
     ReadLimits limits;
     limits.maxProblems = 3;

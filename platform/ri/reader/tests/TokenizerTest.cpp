@@ -91,6 +91,13 @@ TEST(RibTokenizer, ReadsAscii) {
         {"huge number", "Scale 1e99", "R:Scale E:number 1e99 is out of range $"},
         {"huge exponent", "Scale 1e6350338251", "R:Scale E:number 1e6350338251 is out of range $"},
         {"stray character", "Scale @ 1", "R:Scale E:unexpected character '@' I:1 $"},
+        // However long, with white space in it, and across buffer refills one token a buffer.
+        {"a run of bytes that begin no token", "Scale @\001\n\002 \177 1\n" + std::string(200000, '\0') + " 2",
+         "R:Scale E:unexpected character '@' and more bytes that begin no token I:1 "
+         "E:unexpected character 00 and more bytes that begin no token "
+         "E:unexpected character 00 and more bytes that begin no token "
+         "E:unexpected character 00 and more bytes that begin no token "
+         "E:unexpected character 00 and more bytes that begin no token I:2 $"},
     };
     for (const Case& c : cases) EXPECT_EQ(tokenize(c.input), c.tokens) << c.what;
 }
@@ -112,8 +119,10 @@ TEST(RibTokenizer, ReadsEveryBinaryCode) {
          bytes({0315, 3, 0222, 'h', 'i', 0317, 3, 0316, 1, 0, 0221, 'z', 0320, 1, 0}), "S:hi S:z $"},
         {"request used before definition", bytes({0246, 9}), "E:request number 9 used before it was defined $"},
         {"string referenced before definition", bytes({0317, 4}), "E:string number 4 used before it was defined $"},
-        {"reserved codes", bytes({0247, 0321, 0377}),
-         "E:reserved binary code 0247 E:reserved binary code 0321 E:reserved binary code 0377 $"},
+        {"reserved codes", bytes({0247, 0200, 1, 0321, 0200, 2, 0377}),
+         "E:reserved binary code 0247 I:1 E:reserved binary code 0321 I:2 E:reserved binary code 0377 $"},
+        {"a run of reserved codes", bytes({0247, 0321, 0377, 0307}),
+         "E:reserved binary code 0247 and more bytes that begin no token $"},
         {"truncated float", bytes({0244, 1, 2}), "E:input ends inside a float $"},
         {"truncated string", bytes({0225, 'a'}), "E:input ends inside a string $"},
     };
