@@ -21,12 +21,33 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
+bool writesToStandardOutput(const std::string& path) {
+    if (path == "-") return true;
+    // CONOUT$ and a file that standard output is redirected to: the same file by its
+    // volume and index.
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    BY_HANDLE_FILE_INFORMATION outputIdentity{}, namedIdentity{};
+    if (output == nullptr || output == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(output, &outputIdentity))
+        return false;
+    if (!windows::notRegularFile(path).empty()) return false;
+    const HANDLE named = CreateFileW(windows::wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(named, &namedIdentity);
+    CloseHandle(named);
+    return known && namedIdentity.dwVolumeSerialNumber == outputIdentity.dwVolumeSerialNumber &&
+           namedIdentity.nFileIndexHigh == outputIdentity.nFileIndexHigh &&
+           namedIdentity.nFileIndexLow == outputIdentity.nFileIndexLow;
+}
+
 FileReplacement::~FileReplacement() { discard(); }
 
 bool FileReplacement::begin(const std::string& path, std::string* why) {
     discard();
     writePath_ = path;
     target_ = path;
+    standardOutput_ = path == "-";
+    if (standardOutput_) return true;
     // Devices (NUL, CON) and pipes are written where they are; so is a directory, whose
     // opening then says why.
     if (!windows::notRegularFile(path).empty()) return true;
@@ -66,6 +87,15 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
 }
 
 std::FILE* FileReplacement::openForWriting() {
+    if (standardOutput_) {
+        // A copy of the descriptor, so that the writer's fclose leaves the process's
+        // standard output open; in binary, as every output of ours.
+        const int copy = _dup(_fileno(stdout));
+        std::FILE* file = copy >= 0 ? _fdopen(copy, "wb") : nullptr;
+        if (copy >= 0 && !file) _close(copy);
+        if (file) _setmode(copy, _O_BINARY);
+        return file;
+    }
     if (newFile_ < 0) return openFile(writePath_.c_str(), "wb");
     std::FILE* file = _fdopen(newFile_, "wb");
     if (file) newFile_ = -1;
