@@ -13,5 +13,7 @@ if [ ! -f "$prefix/system.reg" ]; then
 fi
 wineserver=$(dirname "$loader")/wineserver
 [ -x "$wineserver" ] || wineserver=wineserver
-"$wineserver" -p60 2>/dev/null || true
+# The server and the services Wine starts outlive this program: they must hold none of
+# its streams open, or whoever reads the program's output waits for them.
+"$wineserver" -p60 </dev/null >/dev/null 2>&1 || true
 exec "$loader" "$@"
