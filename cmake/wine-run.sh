@@ -16,4 +16,7 @@ wineserver=$(dirname "$loader")/wineserver
 # The server and the services Wine starts outlive this program: they must hold none of
 # its streams open, or whoever reads the program's output waits for them.
 "$wineserver" -p60 </dev/null >/dev/null 2>&1 || true
+# The first program of a session starts Wine's services, which inherit its streams; a
+# program of no output starts them when the session is new, and costs little when not.
+"$loader" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 exec "$loader" "$@"
