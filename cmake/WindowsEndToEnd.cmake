@@ -8,10 +8,11 @@
 #   -DBIN= -DWORK_DIR= -DRUN=emulator|with|bars -DSAMPLE_HAIR=
 cmake_minimum_required(VERSION 3.25)
 
-# What the Linux build's build/bin/hairrib writes for examples/sample.hair. (hairgen's
+# What the Linux build's build/bin/hairrib writes for examples/sample.hair, copied into
+# the working folder and named without a folder, as the RIB names its source. (hairgen's
 # grooms differ in the last bits of some floats between the platforms' math libraries,
 # so a groom made here is no input for a byte comparison.)
-set(linux_sample_rib_sha256 12a30f4b071422fdb596d6e4b007916bd66390e241d69c84ff9d38705612a725)
+set(linux_sample_rib_sha256 b70edb3204cb50ad4e60a693c795b87d7963201fbf4fd5c241c2e8a5a76d5417)
 
 string(REPLACE "|" ";" run "${RUN}")
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -43,7 +44,8 @@ function(program name)
 endfunction()
 
 # The sample's RIB byte for byte as on Linux; a groom of 10,000 strands.
-program(hairrib ${SAMPLE_HAIR} sample.rib)
+file(COPY ${SAMPLE_HAIR} DESTINATION ${WORK_DIR})
+program(hairrib sample.hair sample.rib)
 file(SHA256 ${WORK_DIR}/sample.rib sample_sha256)
 if(NOT sample_sha256 STREQUAL linux_sample_rib_sha256)
   fail("hairrib.exe wrote other RIB than the Linux build (SHA-256 ${sample_sha256})")

@@ -113,7 +113,12 @@ TEST_F(WindowsFilesTest, InputIsOnlyARegularFileAndNothingIsWaitedOn) {
         const os::InputFile input = os::openInputFile(c.path.c_str(), 4, &why);
         EXPECT_EQ(input.file, nullptr) << c.path;
         EXPECT_EQ(why, c.why) << c.path;
-        EXPECT_EQ(os::openInputDescriptor(c.path.c_str(), &why) < 0, true) << c.path;
+        // The descriptor form has no size budget; it refuses the rest alike.
+        if (c.why.find("allowed") != std::string::npos) continue;
+        const int descriptor = os::openInputDescriptor(c.path.c_str(), &why);
+        EXPECT_LT(descriptor, 0) << c.path;
+        if (descriptor >= 0) _close(descriptor);
+        EXPECT_EQ(why, c.why) << c.path;
     }
     CloseHandle(server);
 
