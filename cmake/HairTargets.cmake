@@ -10,8 +10,23 @@ function(hair_add_test name)
   cmake_parse_arguments(ARG "" "TEST_PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main test_support ${ARG_LIBS})
+  if(WIN32 AND name IN_LIST HAIR_WINDOWS_PENDING_TESTS)
+    # Not yet made to hold on Windows: kept out of the build and of CTest there.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
+  if(DEFINED HAIR_TESTS_RUNNABLE AND NOT HAIR_TESTS_RUNNABLE)
+    return()  # built, for a machine that can run it
+  endif()
+  # A cross build lists a program's tests when CTest runs, under the emulator, so that
+  # building needs no emulator at all.
+  if(CMAKE_CROSSCOMPILING)
+    set(discovery PRE_TEST)
+  else()
+    set(discovery POST_BUILD)
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin DISCOVERY_TIMEOUT 60
-    TEST_PREFIX "${ARG_TEST_PREFIX}")
+    TEST_PREFIX "${ARG_TEST_PREFIX}" DISCOVERY_MODE ${discovery})
 endfunction()
 
 # hair_install(TARGETS...): programs and libraries land side by side in the install
@@ -33,8 +48,18 @@ endfunction()
 # bind to anything in the process that loads it, and no other module's copy may bind to
 # them. C names are plain symbol names (a trailing * matches any ending); CXX patterns
 # match demangled names ("HairRender::*").
+#
+# A Windows DLL exports exactly what its code marks __declspec(dllexport) (HAIR_EXPORT,
+# RI_API, ...), so there the lists are kept for the test that compares each DLL's export
+# table with them (cmake/WindowsExportsCheck.cmake).
 function(hair_export_only target)
   cmake_parse_arguments(ARG "" "" "C;CXX" ${ARGN})
+  if(WIN32)
+    string(REPLACE ";" "," c_names "${ARG_C}")
+    string(REPLACE ";" "," cxx_patterns "${ARG_CXX}")
+    set_property(GLOBAL APPEND PROPERTY HAIR_EXPORT_LISTS "$<TARGET_FILE_NAME:${target}>|${c_names}|${cxx_patterns}")
+    return()
+  endif()
   set(text "{\n  global:\n")
   foreach(name ${ARG_C})
     string(APPEND text "    ${name};\n")
@@ -58,7 +83,15 @@ endfunction()
 # names ("corvaneDSO.dll" in RIB, "corvaneMaya.mll" for a host), and a renderer or host looks
 # such a name up as given. A link of that name beside the library, in build/bin and in the
 # install, lets the lookup find it on Linux without steps of the user's own.
+#
+# On Windows the library itself carries that name: ".dll" is the platform's own ending, and
+# ".mll" replaces it.
 function(hair_windows_name target name)
+  if(WIN32)
+    get_filename_component(ending ${name} LAST_EXT)
+    set_target_properties(${target} PROPERTIES SUFFIX ${ending})
+    return()
+  endif()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE_NAME:${target}> $<TARGET_FILE_DIR:${target}>/${name}
     VERBATIM)

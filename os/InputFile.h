@@ -23,4 +23,13 @@ struct InputFile {
 // here, as with `os::openFile`.
 InputFile openInputFile(const char* path, std::uint64_t maxBytes, std::string* why);
 
+// The same rule for a reader that pulls bytes from a C runtime descriptor, without a
+// size budget: -1, with `why` set, when refused.
+int openInputDescriptor(const char* path, std::string* why);
+
+// Opens for reading whatever the caller chose to read, a pipe or device included (the
+// standard input under a name of its own, say), but no directory: -1, with `why` set,
+// on failure. Neither descriptor is inherited by programs started from here.
+int openReadDescriptor(const char* path, std::string* why);
+
 }  // namespace os

@@ -1,255 +1,24 @@
 #include "os/Platform.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
-#include <vector>
-
-#if defined(_WIN32)
-#include <io.h>
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
-#include <sched.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace os {
 
-namespace {
+// Whether `c`, met after `entry` so far, ends the entry (PlatformPosix.cpp,
+// PlatformWindows.cpp).
+bool isSearchPathSeparator(char c, const std::string& entry);
 
-bool endsWith(const std::string& text, const char* suffix) {
-    const size_t n = std::strlen(suffix);
-    if (text.size() < n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        const char a = text[text.size() - n + i];
-        const char b = suffix[i];
-        if (a != b && !(a >= 'A' && a <= 'Z' && a - 'A' + 'a' == b)) return false;
+std::vector<std::string> searchPathEntries(const std::string& path) {
+    std::vector<std::string> entries(1);
+    for (const char c : path) {
+        if (isSearchPathSeparator(c, entries.back()))
+            entries.emplace_back();
+        else
+            entries.back() += c;
     }
-    return true;
-}
-
-std::string directoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-#if !defined(_WIN32)
-thread_local std::string lastError;
-
-// The file mapped at an address, as the kernel names it: absolute, with every link and
-// "." resolved. Empty when no file is mapped there.
-std::string mappedFileAt(const void* address) {
-    std::FILE* maps = std::fopen("/proc/self/maps", "r");
-    if (maps == nullptr) return std::string();
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    std::string found;
-    char line[4096 + 256];
-    while (found.empty() && std::fgets(line, sizeof line, maps) != nullptr) {
-        unsigned long long start = 0, end = 0;
-        int pathStart = 0;
-        // start-end perms offset device inode, then the path (if any) after blanks.
-        if (std::sscanf(line, "%llx-%llx %*s %*s %*s %*s %n", &start, &end, &pathStart) < 2 || pathStart == 0) continue;
-        if (at < start || at >= end || line[pathStart] != '/') continue;
-        found = line + pathStart;
-        found.erase(found.find_last_not_of('\n') + 1);
-    }
-    std::fclose(maps);
-    return found;
-}
-
-// Only a regular file (after links) is handed to the system's loader: it opens what it
-// is given and waits on a FIFO for a writer that may never come, reads a device without
-// end and fails late on a directory. A name that is not there is left to the loader,
-// which says so in its own words. False, with the reason in lastError, for anything
-// else found under the name.
-bool loadableFile(const std::string& path, bool nameThePath) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return true;
-    lastError = (nameThePath ? path + ": " : std::string()) +
-                (S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file (a device, pipe or socket)");
-    return false;
-}
-
-// The folders where a bare library name may be found before the system's own: those of
-// LD_LIBRARY_PATH (an empty entry is the working folder) and the program's own, where
-// every library of ours is found through the run path $ORIGIN. What the system's
-// folders hold is the system's.
-std::vector<std::string> searchedFolders() {
-    std::vector<std::string> folders;
-    if (const char* path = std::getenv("LD_LIBRARY_PATH")) {
-        for (const char* at = path;; ++at) {
-            const char* end = std::strchr(at, ':');
-            const std::string folder(at, end ? end : at + std::strlen(at));
-            folders.push_back(folder.empty() ? "./" : folder + "/");
-            if (!end) break;
-            at = end;
-        }
-    }
-    char program[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", program, sizeof program - 1);
-    if (n > 0) folders.push_back(directoryOf(std::string(program, std::size_t(n))));
-    return folders;
-}
-#endif
-
-}  // namespace
-
-std::string platformLibraryName(const std::string& name) {
-#if defined(_WIN32)
-    return name;
-#else
-    if (endsWith(name, ".dll") || endsWith(name, ".mll")) return name.substr(0, name.size() - 4) + ".so";
-    return name;
-#endif
-}
-
-LibraryHandle openLibrary(const char* name) {
-    if (name == nullptr) return nullptr;
-    const std::string file = platformLibraryName(name);
-#if defined(_WIN32)
-    return LoadLibraryA(file.c_str());
-#else
-    const bool bare = file.find('/') == std::string::npos;
-    if (!bare && !loadableFile(file, false)) return nullptr;
-    const std::string besideUs =
-        bare ? directoryOf(modulePathOf(reinterpret_cast<const void*>(&openLibrary))) + file : std::string();
-    if (bare) {
-        for (const std::string& folder : searchedFolders())
-            if (!loadableFile(folder + file, true)) return nullptr;
-        if (!loadableFile(besideUs, true)) return nullptr;
-    }
-    if (void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
-    // dlerror clears itself when read, so it may be asked only once.
-    const char* why = dlerror();
-    lastError = why ? why : "";
-    if (bare) {
-        if (void* handle = dlopen(besideUs.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
-    }
-    return nullptr;
-#endif
-}
-
-LibraryHandle openLibraryFile(const char* path) {
-    if (path == nullptr) return nullptr;
-#if defined(_WIN32)
-    return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-#else
-    // A name without a folder would be searched for; "./" keeps it the file it names.
-    const std::string file = std::strchr(path, '/') ? std::string(path) : "./" + std::string(path);
-    if (!loadableFile(file, false)) return nullptr;
-    if (void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
-    const char* why = dlerror();
-    lastError = why ? why : "";
-    return nullptr;
-#endif
-}
-
-void* findSymbol(LibraryHandle library, const char* name) {
-    if (library == nullptr || name == nullptr) return nullptr;
-#if defined(_WIN32)
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
-#else
-    void* symbol = dlsym(library, name);
-    if (symbol == nullptr) {
-        const char* why = dlerror();
-        lastError = why ? why : "";
-    }
-    return symbol;
-#endif
-}
-
-void closeLibrary(LibraryHandle library) {
-    if (library == nullptr) return;
-#if defined(_WIN32)
-    FreeLibrary(static_cast<HMODULE>(library));
-#else
-    dlclose(library);
-#endif
-}
-
-std::string lastLibraryError() {
-#if defined(_WIN32)
-    return "error " + std::to_string(GetLastError());
-#else
-    return lastError;
-#endif
-}
-
-std::string modulePathOf(const void* addressInside) {
-#if defined(_WIN32)
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            static_cast<LPCSTR>(addressInside), &module))
-        return std::string();
-    char path[MAX_PATH] = {0};
-    const DWORD n = GetModuleFileNameA(module, path, MAX_PATH);
-    return std::string(path, n);
-#else
-    Dl_info info{};
-    if (dladdr(addressInside, &info) == 0 || info.dli_fname == nullptr) return std::string();
-    // The loader keeps a library's name as it was asked for ("./x.so"), which means
-    // nothing once the working folder changes; the full path is the mapped file's.
-    const std::string mapped = mappedFileAt(addressInside);
-    if (!mapped.empty()) return mapped;
-    char resolved[PATH_MAX];
-    return realpath(info.dli_fname, resolved) != nullptr ? std::string(resolved) : std::string(info.dli_fname);
-#endif
-}
-
-bool readAt(std::FILE* file, void* destination, std::size_t count, std::uint64_t offset) {
-    if (file == nullptr) return false;
-    char* at = static_cast<char*>(destination);
-#if defined(_WIN32)
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    while (count > 0) {
-        OVERLAPPED position{};
-        position.Offset = static_cast<DWORD>(offset);
-        position.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        DWORD got = 0;
-        const DWORD asked = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
-        if (!ReadFile(handle, at, asked, &got, &position) || got == 0) return false;
-        at += got, offset += got, count -= got;
-    }
-#else
-    while (count > 0) {
-        if (offset > std::uint64_t(INT64_MAX)) return false;
-        const ssize_t got = pread(fileno(file), at, count, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        at += got, offset += std::uint64_t(got), count -= std::size_t(got);
-    }
-#endif
-    return true;
-}
-
-void startWriteOut(std::FILE* file, std::uint64_t from, std::uint64_t to) {
-#if defined(__linux__)
-    if (file && to > from)
-        sync_file_range(fileno(file), static_cast<off_t>(from), static_cast<off_t>(to - from), SYNC_FILE_RANGE_WRITE);
-#else
-    (void)file, (void)from, (void)to;
-#endif
-}
-
-unsigned usableCores() {
-#if defined(__linux__)
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-        const int n = CPU_COUNT(&allowed);
-        if (n > 0) return static_cast<unsigned>(n);
-    }
-#endif
-    const unsigned n = std::thread::hardware_concurrency();
-    return n > 0 ? n : 1;
+    return entries;
 }
 
 unsigned threadsAllowed(const char* variable, std::string* problem) {
@@ -264,16 +33,6 @@ unsigned threadsAllowed(const char* variable, std::string* problem) {
         return cores;
     }
     return cap < cores ? cap : cores;
-}
-
-std::FILE* openFile(const char* path, const char* mode) {
-    if (path == nullptr || mode == nullptr) return nullptr;
-#if defined(_WIN32)
-    const std::string notInherited = std::string(mode) + "N";
-#else
-    const std::string notInherited = std::string(mode) + "e";
-#endif
-    return std::fopen(path, notInherited.c_str());
 }
 
 }  // namespace os

@@ -1,12 +1,15 @@
 // What differs between operating systems, in one place: exporting a plain C name,
 // loading a library by file name, finding the file of the running library,
 // opening a file that programs started from here do not inherit, reading a file at an
-// offset, starting a file's write-out, and how many cores a process may run on.
+// offset, starting a file's write-out, binary standard streams, telling two names of one
+// file, and how many cores a process may run on. PlatformPosix.cpp and
+// PlatformWindows.cpp hold what differs; Platform.cpp what does not.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #if defined(_WIN32)
 #define HAIR_EXPORT extern "C" __declspec(dllexport)
@@ -37,7 +40,7 @@ LibraryHandle openLibrary(const char* name);
 LibraryHandle openLibraryFile(const char* path);
 void* findSymbol(LibraryHandle library, const char* name);
 void closeLibrary(LibraryHandle library);
-// Why the last open or lookup failed, as the platform words it.
+// Why the last open or lookup failed, as the platform words it, on one line.
 std::string lastLibraryError();
 
 // The full path of the library (or program) that holds the given address: absolute and
@@ -56,9 +59,37 @@ bool readAt(std::FILE* file, void* destination, std::size_t count, std::uint64_t
 // without waiting for it; where the system offers no such request it does nothing.
 void startWriteOut(std::FILE* file, std::uint64_t from, std::uint64_t to);
 
+// Makes an open descriptor (the standard input or output) pass bytes as they are. A
+// Windows stream opens in text mode, which turns every "\n" written into "\r\n" and
+// ends a read at the first byte 0x1A; binary RIB and hair data hold both.
+void useBinaryMode(int descriptor);
+
+// Whether a write failed with this errno because the disk (or the user's share of it)
+// is full.
+bool isDiskFull(int error);
+
+// Waits up to `milliseconds` until a descriptor (a pipe from a helper program) has
+// bytes to read or has reached its end: 1 when it has, 0 when the time ran out, -1 on an
+// error, with errno set (EINTR: interrupted, to be asked again).
+int waitForInput(int descriptor, int milliseconds);
+
+// Whether two names lead to one existing file, under whatever names or links.
+bool sameFile(const std::string& a, const std::string& b);
+
 // The cores this process may run on (at least 1): a farm's scheduler often grants a
 // job fewer cores than the machine has.
 unsigned usableCores();
+
+// The entries of a search path (RIB's Option "searchpath"), empty ones included. They
+// are separated by ':'; on Windows also by ';', and there a ':' after a drive letter
+// belongs to its entry, so that "C:\x", "C:/x" and "\\server\share" stay whole.
+std::vector<std::string> searchPathEntries(const std::string& path);
+// What joins entries back into one path: ':', and on Windows ';'.
+char searchPathSeparator();
+
+// Sets an environment variable of this process, or removes it when `value` is null.
+// False when the system refuses.
+bool setEnvironmentVariable(const char* name, const char* value);
 
 // The environment variable that caps the threads of a job: the RIB writer's and those
 // that read a hair file.

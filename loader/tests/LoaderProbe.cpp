@@ -13,7 +13,7 @@ void countIn(const char* variable) {
     const char* now = std::getenv(variable);
     char count[16];
     std::snprintf(count, sizeof count, "%d", (now ? std::atoi(now) : 0) + 1);
-    setenv(variable, count, 1);
+    os::setEnvironmentVariable(variable, count);
 }
 
 struct LoadCounter {

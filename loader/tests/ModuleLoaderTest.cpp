@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ModuleLoader.h"
+#include "os/Platform.h"
 
 namespace {
 
@@ -162,14 +163,14 @@ TEST(ModuleLoaderTest, OnlyARegularFileIsLoadedAndNothingElseIsWaitedOn) {
     // A bare name is refused where it would be searched for: LD_LIBRARY_PATH.
     const char* saved = std::getenv("LD_LIBRARY_PATH");
     const std::string kept = saved ? saved : "";
-    setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
+    os::setEnvironmentVariable("LD_LIBRARY_PATH", folder.c_str());
     EXPECT_EQ(os::openLibrary("Fifo.dll"), nullptr);
     EXPECT_NE(os::lastLibraryError().find((folder / "Fifo.so").string() + ": not a regular file"), std::string::npos)
         << os::lastLibraryError();
     if (saved)
-        setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
+        os::setEnvironmentVariable("LD_LIBRARY_PATH", kept.c_str());
     else
-        unsetenv("LD_LIBRARY_PATH");
+        os::setEnvironmentVariable("LD_LIBRARY_PATH", nullptr);
     alarm(0);
     fs::remove_all(folder);
 }

@@ -14,8 +14,10 @@ constexpr std::uint64_t kWriteOutStep = 16 << 20;  // bytes between requests to 
 }
 
 std::unique_ptr<OutputSink> OutputSink::open(const char* name, std::string* why) {
-    if (!name || std::strcmp(name, "-") == 0)
+    if (!name || std::strcmp(name, "-") == 0) {
+        os::useBinaryMode(fileno(stdout));
         return std::unique_ptr<OutputSink>(new OutputSink(stdout, false, "standard output"));
+    }
     std::unique_ptr<OutputSink> sink(new OutputSink(nullptr, true, name));
     if (!sink->replacement_.begin(name, why)) return nullptr;
     sink->file_ = sink->replacement_.openForWriting();

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Report.h"
+#include "os/Platform.h"
 #include "SearchPath.h"
 #include "reader/ReadLimits.h"
 #include "UndeclaredParameters.h"
@@ -162,7 +163,7 @@ void RibStream::end() {
     const int cause = gStream->sink_->failureErrno();
     gStream.reset();
     if (!written)
-        reportError(cause == ENOSPC || cause == EDQUOT ? RIE_DISKFULL : RIE_SYSTEM, RIE_SEVERE, "RiEnd", "%s",
+        reportError(os::isDiskFull(cause) ? RIE_DISKFULL : RIE_SYSTEM, RIE_SEVERE, "RiEnd", "%s",
                     why.c_str());
 }
 

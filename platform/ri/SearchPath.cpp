@@ -1,53 +1,30 @@
 #include "SearchPath.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include "OptionStore.h"
+#include "os/Platform.h"
 #include "reader/ReadLimits.h"
 #include "reader/ReadSession.h"
 #include "reader/VariableSubstitution.h"
 
 namespace ri {
 
-namespace {
-
-// The entries between the ':'s, empty ones included.
-std::vector<std::string> entriesOf(const std::string& path) {
-    std::vector<std::string> entries;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find(':', start);
-        if (end == std::string::npos) end = path.size();
-        entries.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return entries;
-}
-
-}  // namespace
-
 std::optional<std::string> withPreviousPath(const std::string& path, const std::string& previous) {
     std::string kept;
     std::size_t entries = 0;
-    std::size_t start = 0;
+    const std::size_t previousEntries = os::searchPathEntries(previous).size();
     // Built entry by entry and given up as soon as it is too long: the path asked for
     // may be far larger than memory.
-    while (start <= path.size()) {
-        std::size_t end = path.find(':', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string_view entry(path.data() + start, end - start);
-        if (entries > 0) kept += ':';
+    for (const std::string& entry : os::searchPathEntries(path)) {
+        if (entries > 0) kept += os::searchPathSeparator();
         if (entry == "&") {
             kept += previous;
-            entries += static_cast<std::size_t>(std::count(previous.begin(), previous.end(), ':')) + 1;
+            entries += previousEntries;
         } else {
             kept += entry;
             ++entries;
         }
         if (kept.size() > ReadLimits::maxSearchPathBytes || entries > ReadLimits::maxSearchPathEntries)
             return std::nullopt;
-        start = end + 1;
     }
     return kept;
 }
@@ -56,7 +33,7 @@ std::vector<std::string> searchFolders(const char* kind, const std::vector<std::
     const OptionStore* options = currentOptions();
     const OptionValue* set = options ? options->find(std::string("searchpath:") + kind) : nullptr;
     if (!set || set->strings.empty()) return defaults;
-    std::vector<std::string> entries = entriesOf(reader::substituteVariables(set->strings.front()));
+    std::vector<std::string> entries = os::searchPathEntries(reader::substituteVariables(set->strings.front()));
     if (entries.size() > ReadLimits::maxSearchPathEntries) {
         reader::reportReadProblem(std::string("search path \"") + kind + "\": its variables make more than " +
                                   std::to_string(ReadLimits::maxSearchPathEntries) +
@@ -77,7 +54,10 @@ std::vector<std::string> searchFolders(const char* kind, const std::vector<std::
 
 std::string joinedFolders(const std::vector<std::string>& folders) {
     std::string joined;
-    for (const std::string& folder : folders) joined += (joined.empty() ? "" : ":") + folder;
+    for (const std::string& folder : folders) {
+        if (!joined.empty()) joined += os::searchPathSeparator();
+        joined += folder;
+    }
     return joined;
 }
 

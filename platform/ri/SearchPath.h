@@ -1,5 +1,6 @@
 // Search paths as a renderer keeps and reads them (Option "searchpath"): folders
-// separated by ':', where "&" stands for the path set before and "@" for the
+// separated by ':' (on Windows also ';', drives and shares kept whole:
+// os::searchPathEntries), where "&" stands for the path set before and "@" for the
 // renderer's default folders.
 #pragma once
 
@@ -20,7 +21,7 @@ std::optional<std::string> withPreviousPath(const std::string& path, const std::
 // the most a search path may hold are reported to the read and left out.
 std::vector<std::string> searchFolders(const char* kind, const std::vector<std::string>& defaults);
 
-// The folders joined with ':', for messages.
+// The folders joined with the platform's separator, for messages.
 std::string joinedFolders(const std::vector<std::string>& folders);
 
 }  // namespace ri

@@ -5,7 +5,9 @@
 #include "ritypes.h"
 
 #if defined(_WIN32)
-#if defined(RI_BUILDING_LIBRARY)
+#if defined(RI_STATIC)
+#define RI_API
+#elif defined(RI_BUILDING_LIBRARY)
 #define RI_API __declspec(dllexport)
 #else
 #define RI_API __declspec(dllimport)

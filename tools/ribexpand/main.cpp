@@ -1,8 +1,6 @@
 // ribexpand IN [OUT]: reads a RIB file and writes it back through the RenderMan
 // Interface library with every procedural expanded in place, which is what a
 // renderer sees of the file. "-" or nothing stands for the standard streams.
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include "OutputLossWatch.h"
 #include "os/FileReplacement.h"
 #include "os/InputFile.h"
+#include "os/Platform.h"
 #include "reader/RibReader.h"
 #include "ri.h"
 
@@ -110,11 +109,7 @@ Parsed parse(int argc, char** argv, Command& command, std::string& why) {
 }
 
 // Whether both names lead to one existing file, under whatever names or links.
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first, second;
-    if (a == "-" || b == "-" || stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
+bool sameFile(const std::string& a, const std::string& b) { return a != "-" && b != "-" && os::sameFile(a, b); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "HairRender.h"
 #include "LittleEndian.h"
 #include "MemoryLimitedChild.h"
+#include "os/Platform.h"
 
 namespace hair {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(HairFileTest, TheFirstFaultInTheFileIsReportedHoweverManyThreadsRead) {
     const char* before = std::getenv("RI_THREADS");
     const std::string saved = before ? before : "";
     for (const char* threads : {"1", "2", "8"}) {
-        ::setenv("RI_THREADS", threads, 1);
+        os::setEnvironmentVariable("RI_THREADS", threads);
         HairData read;
         std::string error;
         ASSERT_TRUE(readHairFile(writeBytes(bytes).c_str(), read, error)) << threads << ": " << error;
@@ -129,9 +130,9 @@ TEST_F(HairFileTest, TheFirstFaultInTheFileIsReportedHoweverManyThreadsRead) {
         EXPECT_EQ(error, "a colour is not finite") << threads;
     }
     if (before)
-        ::setenv("RI_THREADS", saved.c_str(), 1);
+        os::setEnvironmentVariable("RI_THREADS", saved.c_str());
     else
-        ::unsetenv("RI_THREADS");
+        os::setEnvironmentVariable("RI_THREADS", nullptr);
 }
 
 TEST_F(HairFileTest, WrittenLayoutIsLittleEndianAtTheDocumentedOffsets) {

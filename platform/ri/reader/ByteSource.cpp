@@ -1,12 +1,14 @@
 #include "ByteSource.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "os/InputFile.h"
+#include "os/Platform.h"
 
 namespace ri::reader {
 
@@ -25,37 +27,17 @@ std::size_t DescriptorSource::read(unsigned char* destination, std::size_t capac
 }
 
 std::unique_ptr<ByteSource> openFileSource(const std::string& path, std::string* why) {
-    if (path == "-") return std::make_unique<DescriptorSource>(STDIN_FILENO, false);
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        if (why) *why = std::strerror(errno);
-        return nullptr;
+    if (path == "-") {
+        const int input = fileno(stdin);
+        os::useBinaryMode(input);
+        return std::make_unique<DescriptorSource>(input, false);
     }
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(descriptor);
-        if (why) *why = "is a directory";
-        return nullptr;
-    }
+    const int descriptor = os::openReadDescriptor(path.c_str(), why);
+    if (descriptor < 0) return nullptr;
     return std::make_unique<DescriptorSource>(descriptor, true);
 }
 
-int openRegularFile(const std::string& path, std::string* why) {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0) {
-        if (why) *why = std::strerror(errno);
-        return -1;
-    }
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        if (why) *why = S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file (a device, pipe or socket)";
-        return -1;
-    }
-    // O_NONBLOCK stays: reading a regular file never waits for a writer anyway.
-    return descriptor;
-}
+int openRegularFile(const std::string& path, std::string* why) { return os::openInputDescriptor(path.c_str(), why); }
 
 std::unique_ptr<ByteSource> openRegularFileSource(const std::string& path, std::string* why) {
     const int descriptor = openRegularFile(path, why);

@@ -38,7 +38,7 @@ std::vector<std::string> proceduralFolders() {
 // is looked for where it says. Empty when there is none.
 std::string findLibrary(const std::string& name, std::string* why) {
     std::vector<std::string> folders;
-    if (name.find('/') != std::string::npos)
+    if (std::filesystem::path(name).has_parent_path())
         folders.emplace_back();
     else
         folders = proceduralFolders();

@@ -228,7 +228,7 @@ namespace {
 // stand for the current folder). Nothing, with the problem reported, when no folder of
 // a search path that was set holds it.
 std::optional<std::string> archiveLocation(const std::string& file, const std::string& asNamed, const char* request) {
-    if (file.empty() || file[0] == '/') return file;
+    if (file.empty() || std::filesystem::path(file).has_root_directory()) return file;
     const std::vector<std::string> folders = searchFolders("archive", {"."});
     const auto found = std::find_if(folders.begin(), folders.end(), [&](const std::string& folder) {
         std::error_code error;

@@ -1,12 +1,13 @@
 #include "TimedSource.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+
+#include "os/Platform.h"
 
 namespace ri::reader {
 
@@ -22,8 +23,7 @@ std::size_t TimedSource::read(unsigned char* destination, std::size_t capacity) 
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
         if (left <= 0) return giveUp("running for more than " + std::to_string(total_) + " ms in all");
         const int wait = static_cast<int>(std::min<long long>(silence_, left));
-        pollfd ready{descriptor_, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, wait);
+        const int polled = os::waitForInput(descriptor_, wait);
         if (polled < 0 && errno == EINTR) continue;
         if (polled == 0) {
             if (wait < silence_) continue;  // the deadline, found at the top

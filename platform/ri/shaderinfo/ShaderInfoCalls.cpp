@@ -18,6 +18,7 @@
 #include "ShaderDeclaration.h"
 #include "ShaderSource.h"
 #include "os/InputFile.h"
+#include "os/Platform.h"
 #include "slo.h"
 
 namespace {
@@ -53,17 +54,10 @@ std::string firstFile(const std::vector<std::string>& candidates) {
 // for as NAME.sl in each folder of the search path, an empty entry meaning ".".
 std::string locateShader(const std::string& nameOrPath) {
     const std::string fileName = endsWith(nameOrPath, ".sl") ? nameOrPath : nameOrPath + ".sl";
-    if (nameOrPath.find('/') != std::string::npos) return firstFile({nameOrPath, fileName});
+    if (std::filesystem::path(nameOrPath).has_parent_path()) return firstFile({nameOrPath, fileName});
     std::vector<std::string> candidates;
-    const std::string& path = searchPath();
-    size_t start = 0;
-    for (;;) {
-        const size_t colon = std::min(path.find(':', start), path.size());
-        const std::string folder = colon == start ? std::string(".") : path.substr(start, colon - start);
-        candidates.push_back(folder + "/" + fileName);
-        if (colon == path.size()) break;
-        start = colon + 1;
-    }
+    for (const std::string& folder : os::searchPathEntries(searchPath()))
+        candidates.push_back((folder.empty() ? std::string(".") : folder) + "/" + fileName);
     return firstFile(candidates);
 }
 

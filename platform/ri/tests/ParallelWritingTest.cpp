@@ -20,6 +20,7 @@
 #include "RibTestSupport.h"
 #include "ThreadPool.h"
 #include "reader/ByteSource.h"
+#include "os/Platform.h"
 
 namespace ri::test {
 namespace {
@@ -352,17 +353,17 @@ TEST_F(ParallelWriting, BadThreadCountsAreReportedAndIgnored) {
 TEST_F(ParallelWriting, TheEnvironmentCapsTheThreads) {
     const char* before = std::getenv("RI_THREADS");
     const std::string saved = before ? before : "";
-    ::setenv("RI_THREADS", "1", 1);
+    os::setEnvironmentVariable("RI_THREADS", "1");
     const Written capped = write([] { RiSides(2); });
     EXPECT_EQ(capped.errors, "");
-    ::setenv("RI_THREADS", "many", 1);
+    os::setEnvironmentVariable("RI_THREADS", "many");
     const Written bad = write([] { RiSides(2); });
     EXPECT_EQ(bad.errors, "RiBegin: RI_THREADS=\"many\" is not a positive whole number; ignored\n");
     EXPECT_EQ(bad.body(), "Sides 2\n");
     if (before)
-        ::setenv("RI_THREADS", saved.c_str(), 1);
+        os::setEnvironmentVariable("RI_THREADS", saved.c_str());
     else
-        ::unsetenv("RI_THREADS");
+        os::setEnvironmentVariable("RI_THREADS", nullptr);
 }
 
 }  // namespace

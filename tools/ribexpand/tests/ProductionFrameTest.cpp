@@ -18,6 +18,7 @@
 #include "../../ribgenhost/tests/ToolRun.h"
 #include "reader/RibReader.h"
 #include "ri.h"
+#include "os/Platform.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(ProductionFrame, TheHairIsExpandedInPlaceAndTheRestWrittenBackAsItWas) {
     ASSERT_NE(procedural.find("corvaneDSO"), std::string::npos) << procedural;
     // The tree the procedural library lives in comes from the environment, as the
     // renderer's own installation folder does.
-    ASSERT_EQ(setenv("HAIR_TEST_TREE", fs::path(bin).parent_path().c_str(), 1), 0);
+    ASSERT_TRUE(os::setEnvironmentVariable("HAIR_TEST_TREE", fs::path(bin).parent_path().c_str()));
     const std::string before =
         "version 3.04\n"
         "Option \"ribparse\" \"string varsubst\" [\"\"]\n"
@@ -146,7 +147,7 @@ TEST_F(ProductionFrame, TheHairIsExpandedInPlaceAndTheRestWrittenBackAsItWas) {
         else
             EXPECT_EQ(expanded, first) << input;
     }
-    unsetenv("HAIR_TEST_TREE");
+    os::setEnvironmentVariable("HAIR_TEST_TREE", nullptr);
 }
 
 // A procedural whose library declines its data (the hair file is not there) is a

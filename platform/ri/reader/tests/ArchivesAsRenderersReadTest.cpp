@@ -16,6 +16,7 @@
 #include "RibRewrite.h"
 #include "ZipBytes.h"
 #include "tests/RibTestSupport.h"
+#include "os/Platform.h"
 
 namespace ri {
 namespace {
@@ -92,7 +93,7 @@ class ArchivesAsRenderersRead : public test::RibFileTest {
 TEST_F(ArchivesAsRenderersRead, VariablesInArchiveNamesAndSearchPaths) {
     const std::string on = "Option \"ribparse\" \"string varsubst\" [\"$\"]\n";
     const std::string dir = "Option \"user\" \"string DIR\" [\"" + folder + "\"]\n";
-    ASSERT_EQ(setenv("HAIR_TEST_FOLDER", folder.c_str(), 1), 0);
+    ASSERT_TRUE(os::setEnvironmentVariable("HAIR_TEST_FOLDER", folder.c_str()));
     struct Case {
         const char* what;
         std::string rib;
@@ -132,7 +133,7 @@ TEST_F(ArchivesAsRenderersRead, VariablesInArchiveNamesAndSearchPaths) {
         const std::string options = c.rib.substr(0, c.rib.find("ReadArchive"));
         EXPECT_EQ(written.body().compare(0, options.size(), options), 0) << c.what << ": " << written.body();
     }
-    unsetenv("HAIR_TEST_FOLDER");
+    os::setEnvironmentVariable("HAIR_TEST_FOLDER", nullptr);
 }
 
 // Procedural library and helper program names are substituted too.

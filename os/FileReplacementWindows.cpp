@@ -1,0 +1,128 @@
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+
+#include <atomic>
+
+#include "os/FileReplacement.h"
+#include "os/Platform.h"
+#include "os/WindowsFiles.h"
+
+namespace os {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\:");
+    if (slash == std::string::npos) return std::string();
+    return path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool writesToStandardOutput(const std::string& path) {
+    if (path == "-") return true;
+    // CONOUT$ and a file that standard output is redirected to: the same file by its
+    // volume and index.
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    BY_HANDLE_FILE_INFORMATION outputIdentity{}, namedIdentity{};
+    if (output == nullptr || output == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(output, &outputIdentity))
+        return false;
+    if (!windows::notRegularFile(path).empty()) return false;
+    const HANDLE named = CreateFileW(windows::wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(named, &namedIdentity);
+    CloseHandle(named);
+    return known && namedIdentity.dwVolumeSerialNumber == outputIdentity.dwVolumeSerialNumber &&
+           namedIdentity.nFileIndexHigh == outputIdentity.nFileIndexHigh &&
+           namedIdentity.nFileIndexLow == outputIdentity.nFileIndexLow;
+}
+
+FileReplacement::~FileReplacement() { discard(); }
+
+bool FileReplacement::begin(const std::string& path, std::string* why) {
+    discard();
+    writePath_ = path;
+    target_ = path;
+    standardOutput_ = path == "-";
+    if (standardOutput_) return true;
+    // Devices (NUL, CON) and pipes are written where they are; so is a directory, whose
+    // opening then says why.
+    if (!windows::notRegularFile(path).empty()) return true;
+    const DWORD attributes = GetFileAttributesW(windows::wide(path).c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+
+    static std::atomic<unsigned> serial{0};
+    const std::string folder = folderOf(target_);
+    const std::string base = target_.substr(folder.size());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = folder + "." + base + "." + std::to_string(_getpid()) + "-" +
+                                      std::to_string(serial.fetch_add(1)) + ".tmp";
+        // Not inherited by programs started from here, like every file we write.
+        const HANDLE file = CreateFileW(windows::wide(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+            if (why) *why = "cannot open \"" + path + "\" for writing: " + windows::systemMessage(error);
+            return false;
+        }
+        const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+        if (descriptor < 0) {
+            CloseHandle(file);
+            DeleteFileW(windows::wide(candidate).c_str());
+            if (why) *why = "cannot open \"" + path + "\" for writing";
+            return false;
+        }
+        newFile_ = descriptor;
+        existed_ = exists;
+        writePath_ = candidate;
+        replacing_ = true;
+        return true;
+    }
+    if (why) *why = "cannot open \"" + path + "\" for writing: too many left-over files beside it";
+    return false;
+}
+
+std::FILE* FileReplacement::openForWriting() {
+    if (standardOutput_) {
+        // A copy of the descriptor, so that the writer's fclose leaves the process's
+        // standard output open; in binary, as every output of ours.
+        const int copy = _dup(_fileno(stdout));
+        std::FILE* file = copy >= 0 ? _fdopen(copy, "wb") : nullptr;
+        if (copy >= 0 && !file) _close(copy);
+        if (file) _setmode(copy, _O_BINARY);
+        return file;
+    }
+    if (newFile_ < 0) return openFile(writePath_.c_str(), "wb");
+    std::FILE* file = _fdopen(newFile_, "wb");
+    if (file) newFile_ = -1;
+    return file;
+}
+
+bool FileReplacement::commit(std::string* why) {
+    if (!replacing_) return true;
+    if (newFile_ >= 0) _close(newFile_), newFile_ = -1;
+    // rename() refuses an existing target on Windows; this replaces it in one step, the
+    // new file written through to disk before the name changes.
+    if (!MoveFileExW(windows::wide(writePath_).c_str(), windows::wide(target_).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (why)
+            *why = "cannot put the new file in place of \"" + target_ + "\": " + windows::systemMessage(GetLastError());
+        discard();
+        return false;
+    }
+    replacing_ = false;
+    return true;
+}
+
+void FileReplacement::discard() {
+    if (newFile_ >= 0) _close(newFile_);
+    newFile_ = -1;
+    if (replacing_) DeleteFileW(windows::wide(writePath_).c_str());
+    replacing_ = false;
+}
+
+}  // namespace os
