@@ -7,7 +7,7 @@
 # its bridge checked from its file alone, and the script says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh windows
 jobs=$(nproc)
 launcher=()
 if command -v ccache >/dev/null; then
