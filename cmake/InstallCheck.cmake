@@ -145,7 +145,7 @@ function(says_why output fixed result)
   endif()
 endfunction()
 if(PROBE)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${PROBE} ${copy} convert:${hair}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${PROBE} ${copy} convert:${hair} free:0
                   WORKING_DIRECTORY ${WORK_DIR}/shot OUTPUT_VARIABLE out ERROR_VARIABLE errors)
   says_why("${errors}" "Module IPrmanDSO.dll not found\nModule IPrmanDSO.dll: " explained)
   if(NOT explained)

@@ -119,6 +119,10 @@ LibraryHandle openLibrary(const char* name) {
     lastError = why ? why : "";
     if (bare) {
         if (void* handle = dlopen(besideUs.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+        // A copy beside us that is there and still does not load (a library it needs is
+        // missing) says what is wrong; the search before it only said "not found".
+        const char* besideWhy = dlerror();
+        if (besideWhy && ::access(besideUs.c_str(), F_OK) == 0) lastError = besideWhy;
     }
     return nullptr;
 }

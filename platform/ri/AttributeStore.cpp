@@ -38,7 +38,9 @@ void AttributeStore::endScope(std::size_t index) {
         undo_.pop_back();
     }
     scopes_.erase(scopes_.begin() + static_cast<std::ptrdiff_t>(index));
-    for (std::size_t& inner : scopes_) inner = std::min(inner, undo_.size());
+    // Only the scopes opened inside it can start past what is left; the usual end, of the
+    // innermost scope, touches none, so closing deep nesting stays linear.
+    for (std::size_t i = index; i < scopes_.size(); ++i) scopes_[i] = std::min(scopes_[i], undo_.size());
 }
 
 }  // namespace ri
