@@ -38,6 +38,8 @@ struct Session {
     // The conditional blocks open when this read began: they are its reader's.
     std::size_t conditionBase;
     ZipArchives* zips;
+    // What sized requests when this read's last untaken branch began.
+    std::optional<SizingState> sizesBeforeUntaken;
 };
 
 thread_local Session* current = nullptr;
@@ -103,9 +105,24 @@ bool conditionHolds(const std::string& request, const std::vector<Argument>& arg
     return false;
 }
 
+// A Basis or ColorSamples in a branch the renderer does not take sizes the requests of
+// that branch only: leaving the branch brings back the sizes in force where it began.
+void keepSizesOfTakenBranches(Session& session, bool wasTaken) {
+    RibStream* stream = RibStream::active();
+    const bool taken = session.conditions->taken();
+    if (!stream || wasTaken == taken) return;
+    if (!taken) {
+        session.sizesBeforeUntaken = stream->sizing();
+    } else if (session.sizesBeforeUntaken) {
+        stream->sizing() = *session.sizesBeforeUntaken;
+        session.sizesBeforeUntaken.reset();
+    }
+}
+
 void followConditions(const std::string& request, const std::vector<Argument>& arguments, std::size_t count,
                       int line) {
     ConditionalBlocks& blocks = *current->conditions;
+    const bool wasTaken = blocks.taken();
     const auto condition = [&] { return conditionHolds(request, arguments, count, line); };
     if (request == "IfBegin")
         blocks.ifBegin(condition);
@@ -115,6 +132,7 @@ void followConditions(const std::string& request, const std::vector<Argument>& a
         blocks.otherwise(current->conditionBase);
     else if (request == "IfEnd")
         blocks.ifEnd(current->conditionBase);
+    keepSizesOfTakenBranches(*current, wasTaken);
 }
 
 }  // namespace
@@ -187,7 +205,8 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
                     current ? current->notes : &notes,
                     sharedConditions,
                     sharedConditions->depth(),
-                    current ? current->zips : &zips};
+                    current ? current->zips : &zips,
+                    {}};
     // Blocks the whole input leaves open are closed by the stream; a read of the input
     // that was cut short, or of one that never ends them, did not reproduce it.
     const RibStream* stream = RibStream::active();
@@ -211,7 +230,9 @@ std::uint64_t readNested(ByteSource& source, const ReadRequest& request, const R
             diagnostics.problem(tokenizer.line(), nullptr, "out of memory; the rest of this file is not read");
         }
         if (request.endByteSeen) *request.endByteSeen = tokenizer.sawEndByte();
+        const bool wasTaken = sharedConditions->taken();
         sharedConditions->closeTo(session.conditionBase);
+        keepSizesOfTakenBranches(session, wasTaken);
         // A read that gave up has said so; what it left open is no news.
         if (depth == 1 && !budget->exhausted() && stream && stream->openBlockCount() > blocksBefore)
             diagnostics.problem(tokenizer.line(), nullptr,

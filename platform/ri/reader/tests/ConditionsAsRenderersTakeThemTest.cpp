@@ -159,5 +159,25 @@ TEST_F(ConditionsAsRenderersTakeThem, AnArchiveDecidesOnlyItsOwnBlocks) {
     EXPECT_NE(written.body().find(kRight), std::string::npos) << written.body();
 }
 
+// What sizes later requests (the cubic basis, the colour's samples) counts inside its
+// own branch and stops counting where the branch ends: a curve after an untaken Basis
+// still has the values its basis in force asks for.
+TEST_F(ConditionsAsRenderersTakeThem, SizesSetInAnUntakenBranchEndWithIt) {
+    const std::string points = " \"P\" [0 0 0 0 1 0 0 2 0 0 3 0 0 4 0 0 5 0 0 6 0]";
+    // Seven vertices: two segments and three varying values for bezier (step 3), four
+    // segments and five for b-spline (step 1).
+    const std::string bezierCurve = "Curves \"cubic\" [7] \"nonperiodic\"" + points + " \"width\" [1 1 1]\n";
+    const std::string bsplineCurve = "Curves \"cubic\" [7] \"nonperiodic\"" + points + " \"width\" [1 1 1 1 1]\n";
+    const std::string bspline = "Basis \"b-spline\" 1 \"b-spline\" 1\n";
+    const std::string twoSamples = "ColorSamples [1 0 0 0 1 0] [1 0 0 1 0 0]\n";
+    const std::string rib = "IfBegin \"0\"\n" + bspline + bsplineCurve + twoSamples +
+                            "Color [0.5 0.5]\nElse\n" + bezierCurve + "Color [1 1 1]\nIfEnd\n" + bezierCurve +
+                            "Color [0.25 0.5 0.75]\n";
+    const test::Written written = replay(rib);
+    EXPECT_EQ(written.errors, "");
+    EXPECT_EQ(problems, 0u);
+    EXPECT_EQ(written.body(), rib);
+}
+
 }  // namespace
 }  // namespace ri
