@@ -176,11 +176,11 @@ struct ProductionInputs {
             std::fprintf(stderr, "%s\n", error.c_str());
     }
 
-    // One object of 100 curves of 8 points, then instances of it on a grid, each in its
+    // One object of 100 catmull-rom curves of 8 points, then instances of it on a grid, each in its
     // own attribute block with its own colour, until the file reaches `bytes`.
     static void writeInstances(const fs::path& path, std::size_t bytes) {
         std::ofstream out(path);
-        out << "WorldBegin\nObjectBegin 1\nCurves \"cubic\" [";
+        out << "WorldBegin\nBasis \"catmull-rom\" 1 \"catmull-rom\" 1\nObjectBegin 1\nCurves \"cubic\" [";
         for (int c = 0; c < 100; ++c) out << " 8";
         out << "] \"nonperiodic\" \"P\" [";
         for (int c = 0; c < 100; ++c)
@@ -259,7 +259,7 @@ void BM_ProductionInstances(benchmark::State& state) {
     const ProductionInputs& inputs = productionInputs();
     const fs::path& input = state.range(0) ? inputs.largeInstances : inputs.smallInstances;
     std::ifstream rib(input);
-    const double instances = double(std::count(std::istreambuf_iterator<char>(rib), {}, '\n') - 5);
+    const double instances = double(std::count(std::istreambuf_iterator<char>(rib), {}, '\n') - 6);
     measureChild(state, {besideThisProgram("hairview").string(), input.string(), inputs.picture.string()}, input,
                  instances * 800);
 }

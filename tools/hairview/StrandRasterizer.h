@@ -1,7 +1,7 @@
 // Draws strands into a picture as anti-aliased lines of their width in pixels (at least
 // one), in their colour and opacity, a smooth strand as the curve through its points;
-// farther segments first so that nearer ones lie over them, darkened with depth so that
-// the volume of a groom reads.
+// nearer segments over farther ones, darkened with depth so that the volume of a groom
+// reads.
 #pragma once
 
 #include "Image.h"
