@@ -136,7 +136,9 @@ class Canvas {
           height(height),
           pixels(std::size_t(width) * height * 4, 0.0f),
           blocksAcross_((width + kBlock - 1) / kBlock),
-          hidden_(std::size_t(blocksAcross_) * ((height + kBlock - 1) / kBlock), 0) {
+          hidden_(std::size_t(blocksAcross_) * ((height + kBlock - 1) / kBlock), 0),
+          tilesAcross_((width + kTileWidth - 1) / kTileWidth),
+          hiddenBlocks_(std::size_t(tilesAcross_) * ((height + kTileHeight - 1) / kTileHeight), 0) {
         for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 1.0f;
         // Pixels of the edge blocks beyond the picture are counted hidden from the start.
         for (int y = 0; y < (height + kBlock - 1) / kBlock * kBlock; ++y)
@@ -146,11 +148,19 @@ class Canvas {
 
     float* pixel(int x, int y) { return &pixels[(std::size_t(y) * width + x) * 4]; }
     std::size_t block(int x, int y) const { return std::size_t(y / kBlock) * blocksAcross_ + x / kBlock; }
+    std::size_t tile(int x, int y) const { return std::size_t(y / kTileHeight) * tilesAcross_ + x / kTileWidth; }
     // A pixel's share showing through fell below kHiddenBelow.
-    void hide(int x, int y) { ++hidden_[block(x, y)]; }
+    void hide(int x, int y) {
+        if (++hidden_[block(x, y)] == kBlock * kBlock) ++hiddenBlocks_[tile(x, y)];
+    }
     // Whether nothing more shows in rows [top, bottom] and columns [left, right] of the
-    // clip.
+    // clip, which is one tile.
     bool hidden(float top, float bottom, float left, float right, const Clip& clip) const {
+        // A strand wider than the picture reaches every block of it: once a tile is
+        // hidden whole, its blocks are not looked at one by one.
+        const int blocksInClip = (clip.endColumn - clip.firstColumn + kBlock - 1) / kBlock *
+                                 ((clip.endRow - clip.firstRow + kBlock - 1) / kBlock);
+        if (hiddenBlocks_[tile(clip.firstColumn, clip.firstRow)] == blocksInClip) return true;
         const int firstRow = std::max(clip.firstRow, static_cast<int>(std::max(top, -1.0f)));
         const int lastRow = std::min(clip.endRow - 1, static_cast<int>(std::min(bottom, float(clip.endRow))));
         const int firstColumn = std::max(clip.firstColumn, static_cast<int>(std::max(left, -1.0f)));
@@ -172,6 +182,8 @@ class Canvas {
   private:
     int blocksAcross_;
     std::vector<std::uint8_t> hidden_;  // per block, its pixels nothing more shows through
+    int tilesAcross_;
+    std::vector<int> hiddenBlocks_;  // per tile, its blocks nothing more shows through
 };
 
 struct Drawing {
