@@ -315,7 +315,6 @@ struct Drawing {
     }
 };
 
-
 // The depths of the visible points of some strands.
 struct DepthRange {
     float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
@@ -351,7 +350,8 @@ void cutIntoRuns(const StrandSet& strands, const ViewCamera& camera, std::size_t
             float depth = 0;
             for (; i + 1 < end && segments < kRunSegments && visible[i] && visible[i + 1]; ++i, ++segments)
                 depth += points[i].depth + points[i + 1].depth;
-            const std::uint64_t flags = smooth | (start == first ? kStartsStrand : 0) | (i + 1 == end ? kEndsStrand : 0);
+            const std::uint64_t flags =
+                smooth | (start == first ? kStartsStrand : 0) | (i + 1 == end ? kEndsStrand : 0);
             take(runKey(depth / (2.0f * segments), base + start, segments, flags));
         }
     }
@@ -546,7 +546,8 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     }
     DepthRange range;
     for (const DepthRange& slice : ranges)
-        range.nearest = std::min(range.nearest, slice.nearest), range.farthest = std::max(range.farthest, slice.farthest);
+        range.nearest = std::min(range.nearest, slice.nearest),
+        range.farthest = std::max(range.farthest, slice.farthest);
     if (keys.empty() || !(range.nearest <= range.farthest)) return;
     std::sort(keys.begin(), keys.end());
 

@@ -85,8 +85,7 @@ ViewCamera::ViewCamera(View view, const Bounds& bounds, int width, int height, U
         double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
         for (int corner = 0; corner < 8; ++corner) {
             double d[3];
-            for (int c = 0; c < 3; ++c)
-                d[c] = ((corner >> c) & 1 ? 0.5 : -0.5) * size[c] + forward_[c] * eyeDistance_;
+            for (int c = 0; c < 3; ++c) d[c] = ((corner >> c) & 1 ? 0.5 : -0.5) * size[c] + forward_[c] * eyeDistance_;
             const double depth = d[0] * forward_[0] + d[1] * forward_[1] + d[2] * forward_[2];
             const double onPicture[2] = {(d[0] * right_[0] + d[1] * right_[1] + d[2] * right_[2]) / depth,
                                          (d[0] * up_[0] + d[1] * up_[1] + d[2] * up_[2]) / depth};

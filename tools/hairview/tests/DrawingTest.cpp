@@ -163,7 +163,8 @@ TEST(Drawing, ThePictureIsTheSameOnAnyNumberOfThreads) {
 // Pixels of a picture on a black background that show a strand.
 int drawnPixels(const Image& image) {
     int drawn = 0;
-    for (std::size_t i = 0; i < image.rgb.size(); i += 3) drawn += image.rgb[i] + image.rgb[i + 1] + image.rgb[i + 2] > 0;
+    for (std::size_t i = 0; i < image.rgb.size(); i += 3)
+        drawn += image.rgb[i] + image.rgb[i + 1] + image.rgb[i + 2] > 0;
     return drawn;
 }
 
