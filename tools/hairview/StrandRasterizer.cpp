@@ -153,22 +153,34 @@ class Canvas {
     void hide(int x, int y) {
         if (++hidden_[block(x, y)] == kBlock * kBlock) ++hiddenBlocks_[tile(x, y)];
     }
-    // Whether nothing more shows in rows [top, bottom] and columns [left, right] of the
-    // clip, which is one tile.
-    bool hidden(float top, float bottom, float left, float right, const Clip& clip) const {
-        // A strand wider than the picture reaches every block of it: once a tile is
-        // hidden whole, its blocks are not looked at one by one.
-        const int blocksInClip = (clip.endColumn - clip.firstColumn + kBlock - 1) / kBlock *
-                                 ((clip.endRow - clip.firstRow + kBlock - 1) / kBlock);
-        if (hiddenBlocks_[tile(clip.firstColumn, clip.firstRow)] == blocksInClip) return true;
-        const int firstRow = std::max(clip.firstRow, static_cast<int>(std::max(top, -1.0f)));
-        const int lastRow = std::min(clip.endRow - 1, static_cast<int>(std::min(bottom, float(clip.endRow))));
-        const int firstColumn = std::max(clip.firstColumn, static_cast<int>(std::max(left, -1.0f)));
-        const int lastColumn = std::min(clip.endColumn - 1, static_cast<int>(std::min(right, float(clip.endColumn))));
-        for (int y = firstRow / kBlock; y <= lastRow / kBlock; ++y)
-            for (int x = firstColumn / kBlock; x <= lastColumn / kBlock; ++x)
-                if (hidden_[std::size_t(y) * blocksAcross_ + x] < kBlock * kBlock) return false;
+    // Whether nothing more shows in rows [top, bottom] and columns [left, right].
+    bool hidden(float top, float bottom, float left, float right) const {
+        if (!(bottom >= 0 && top < height && right >= 0 && left < width)) return true;
+        const int firstRow = static_cast<int>(std::max(top, 0.0f)),
+                  lastRow = static_cast<int>(std::min(bottom, height - 1.0f));
+        const int firstColumn = static_cast<int>(std::max(left, 0.0f)),
+                  lastColumn = static_cast<int>(std::min(right, width - 1.0f));
+        for (int tileRow = firstRow / kTileHeight; tileRow <= lastRow / kTileHeight; ++tileRow)
+            for (int tileColumn = firstColumn / kTileWidth; tileColumn <= lastColumn / kTileWidth; ++tileColumn) {
+                // A strand wider than the picture reaches every block of it: once a tile
+                // is hidden whole, its blocks are not looked at one by one.
+                const int tileTop = tileRow * kTileHeight, tileLeft = tileColumn * kTileWidth;
+                const int tileBottom = std::min(height, tileTop + kTileHeight) - 1;
+                const int tileRight = std::min(width, tileLeft + kTileWidth) - 1;
+                const int blocks =
+                    (tileRight - tileLeft + kBlock) / kBlock * ((tileBottom - tileTop + kBlock) / kBlock);
+                if (hiddenBlocks_[std::size_t(tileRow) * tilesAcross_ + tileColumn] == blocks) continue;
+                for (int y = std::max(firstRow, tileTop) / kBlock; y <= std::min(lastRow, tileBottom) / kBlock; ++y)
+                    for (int x = std::max(firstColumn, tileLeft) / kBlock;
+                         x <= std::min(lastColumn, tileRight) / kBlock; ++x)
+                        if (hidden_[std::size_t(y) * blocksAcross_ + x] < kBlock * kBlock) return false;
+            }
         return true;
+    }
+    // The same within a clip, which is one tile.
+    bool hidden(float top, float bottom, float left, float right, const Clip& clip) const {
+        return hidden(std::max(top, float(clip.firstRow)), std::min(bottom, clip.endRow - 1.0f),
+                      std::max(left, float(clip.firstColumn)), std::min(right, clip.endColumn - 1.0f));
     }
     // The drawing laid over what `image` held.
     void composite(Image& image) const {
@@ -403,8 +415,11 @@ class StretchDrawer {
     }
 
   private:
-    // Run k of the stretch: its points projected again, lit and shaded, an end of the
-    // strand doubled for the neighbour it lacks, and the box it reaches.
+    // Run k of the stretch: its points projected again, an end of the strand doubled for
+    // the neighbour it lacks, and the box it reaches; then, unless nothing more shows
+    // there, their colours lit and shaded. In a dense groom most runs lie behind others,
+    // and their colours are not read: runs in depth order lie anywhere in memory, and
+    // waiting on it takes most of the time their copying takes.
     void copy(std::uint64_t key, std::size_t k) {
         Run& run = runs_[k];
         run.drawnFirst = drawnStart_[k];
@@ -413,29 +428,16 @@ class StretchDrawer {
         const std::uint32_t first = firstPointOf(key), last = first + run.segments;
         const std::uint32_t from = run.flags & kStartsStrand ? first : first - 1;
         const std::uint32_t end = run.flags & kEndsStrand ? last : last + 1;
-        const float depthRange = std::max(range_.farthest - range_.nearest, 1e-20f);
+        // The doubled end stands in for the neighbour a strand's end lacks.
+        auto doubled = [&](std::uint32_t i) { return (i == first && from == first) || (i == last && end == last); };
+        float depth[kRunSegments + 3];
         DrawnPoint* to = &drawn_[run.drawnFirst];
         for (std::uint32_t i = from; i <= end; ++i, ++to) {
             Projected p;
             project(strands_, camera_, i, p);
-            // Lit as a hair is: brightest where the strand lies square to the light, so
-            // that the flow of the strands shows. The neighbours outside the run give only
-            // the bend of its curve, and their colour is not drawn.
-            float light = 1.0f;
-            if (i >= first && i <= last) {
-                const float* before = &strands_.points[3 * std::size_t(i > from ? i - 1 : i)];
-                const float* after = &strands_.points[3 * std::size_t(i < end ? i + 1 : i)];
-                light = hairLight(after[0] - before[0], after[1] - before[1], after[2] - before[2], camera_);
-            }
-            const float shade = light * (1.0f - (1.0f - kDeepestShade) * (p.depth - range_.nearest) / depthRange);
-            const float* color = &strands_.color[3 * std::size_t(i)];
-            *to = {p.x,
-                   p.y,
-                   p.radius,
-                   std::clamp(strands_.opacity[i], 0.0f, 1.0f),
-                   {color[0] * shade, color[1] * shade, color[2] * shade}};
-            // The doubled end stands in for the neighbour a strand's end lacks.
-            if ((i == first && from == first) || (i == last && end == last)) to[1] = to[0], ++to;
+            depth[i - from] = p.depth;
+            to->x = p.x, to->y = p.y, to->radius = p.radius;
+            if (doubled(i)) to[1] = to[0], ++to;
         }
         const DrawnPoint* before = &drawn_[run.drawnFirst];
         const bool smooth = run.flags & kSmooth;
@@ -453,6 +455,29 @@ class StretchDrawer {
             run.right = std::max(run.right, std::max(a.x, b.x));
         }
         run.top -= reach, run.bottom += reach, run.left -= reach, run.right += reach;
+        if (canvas_.hidden(run.top, run.bottom, run.left, run.right)) {
+            run.segments = 0;
+            return;
+        }
+        const float depthRange = std::max(range_.farthest - range_.nearest, 1e-20f);
+        to = &drawn_[run.drawnFirst];
+        for (std::uint32_t i = from; i <= end; ++i, ++to) {
+            // Lit as a hair is: brightest where the strand lies square to the light, so
+            // that the flow of the strands shows. The neighbours outside the run give only
+            // the bend of its curve, and their colour is not drawn.
+            float light = 1.0f;
+            if (i >= first && i <= last) {
+                const float* before = &strands_.points[3 * std::size_t(i > from ? i - 1 : i)];
+                const float* after = &strands_.points[3 * std::size_t(i < end ? i + 1 : i)];
+                light = hairLight(after[0] - before[0], after[1] - before[1], after[2] - before[2], camera_);
+            }
+            const float shade =
+                light * (1.0f - (1.0f - kDeepestShade) * (depth[i - from] - range_.nearest) / depthRange);
+            const float* color = &strands_.color[3 * std::size_t(i)];
+            to->opacity = std::clamp(strands_.opacity[i], 0.0f, 1.0f);
+            for (int c = 0; c < 3; ++c) to->color[c] = color[c] * shade;
+            if (doubled(i)) to[1] = to[0], ++to;
+        }
     }
 
     // Lists for each tile, in order, the runs that reach it, so that every pixel sees
@@ -463,7 +488,8 @@ class StretchDrawer {
             int firstColumn, lastColumn, firstRow, lastRow;
         };
         auto tilesOf = [&](const Run& run, TileSpan& span) {
-            if (!(run.bottom >= 0 && run.top < canvas_.height && run.right >= 0 && run.left < canvas_.width))
+            if (run.segments == 0 ||
+                !(run.bottom >= 0 && run.top < canvas_.height && run.right >= 0 && run.left < canvas_.width))
                 return false;
             span.firstRow = static_cast<int>(std::max(run.top, 0.0f)) / kTileHeight;
             span.lastRow = static_cast<int>(std::min(run.bottom, float(canvas_.height - 1))) / kTileHeight;
