@@ -167,13 +167,14 @@ struct ProductionInputs {
         fs::remove_all(folder, ignored);
     }
 
+    // Grown by hairgen in a child: grown here, the groom's memory would count in the
+    // peak the children report, as a process's peak passes to the program it starts.
     static void writeGroom(const fs::path& path, std::uint32_t strands, std::uint32_t points) {
-        hair::GroomSettings settings = groomSettings();
-        settings.strands = strands;
-        settings.pointsPerStrand = points;
-        std::string error;
-        if (!hair::writeHairFile(path.c_str(), hair::growGroom(settings), error))
-            std::fprintf(stderr, "%s\n", error.c_str());
+        const hair::GroomSettings settings = groomSettings();
+        runChild({besideThisProgram("hairgen").string(), "--strands", std::to_string(strands), "--points",
+                  std::to_string(points), "--curl", std::to_string(settings.curl), "--noise",
+                  std::to_string(settings.noise), path.string()},
+                 2);
     }
 
     // One object of 100 catmull-rom curves of 8 points, then instances of it on a grid, each in its
