@@ -255,14 +255,14 @@ void BM_ProductionTwoPointStrands(benchmark::State& state) {
 BENCHMARK(BM_ProductionTwoPointStrands)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The instancing RIB files, the sheet: 0 the 1.2 MB file, 1 the 4.8 MB one. Each
-// instance draws 800 points.
+// instance draws 600 points: each of its catmull-rom curves of 8 points is drawn through 6.
 void BM_ProductionInstances(benchmark::State& state) {
     const ProductionInputs& inputs = productionInputs();
     const fs::path& input = state.range(0) ? inputs.largeInstances : inputs.smallInstances;
     std::ifstream rib(input);
     const double instances = double(std::count(std::istreambuf_iterator<char>(rib), {}, '\n') - 6);
     measureChild(state, {besideThisProgram("hairview").string(), input.string(), inputs.picture.string()}, input,
-                 instances * 800);
+                 instances * 600);
 }
 BENCHMARK(BM_ProductionInstances)
     ->ArgNames({"large"})

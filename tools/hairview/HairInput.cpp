@@ -46,8 +46,8 @@ StrandSet strandsOfHair(hair::HairData&& hair) {
         }
         from += count;
     }
-    const float clear = 0;
-    strands.points = perPoint(hair, hair::kPointsArray, hair.points, kept, &clear, 1);
+    const float origin[3] = {0, 0, 0};
+    strands.points = perPoint(hair, hair::kPointsArray, hair.points, kept, origin, 3);
     strands.points.resize(3 * kept);
     strands.width = perPoint(hair, hair::kThicknessArray, hair.thickness, kept, &hair.defaultThickness, 1);
     strands.width.resize(kept);
