@@ -10,8 +10,9 @@
 namespace hairview {
 
 // The strands the exporter would emit: every strand of at least two points, with the
-// file's per-point arrays or its header's defaults.
-StrandSet strandsOfHair(const hair::HairData& hair);
+// file's per-point arrays or its header's defaults. The arrays are taken from `hair`,
+// not copied.
+StrandSet strandsOfHair(hair::HairData&& hair);
 
 // Reads the HAIR file at path; false with a one-line reason in `error`.
 bool readHairStrands(const std::string& path, StrandSet& strands, std::string& error);

@@ -30,7 +30,7 @@ std::string countsText(const StrandSet& strands) {
 Image drawView(const StrandSet& strands, const Bounds& bounds, View view, int width, int height,
                const PictureSettings& settings) {
     Image image(width, height, settings.background);
-    drawStrands(strands, ViewCamera(view, bounds, width, height), image, settings.threads);
+    drawStrands(strands, ViewCamera(view, bounds, width, height, settings.up), image, settings.threads);
     return image;
 }
 

@@ -16,6 +16,7 @@ struct PictureSettings {
     int width = 1200;
     int height = 900;
     std::optional<View> view;  // none: the sheet of all four
+    Up up = Up::Y;             // the groom's axis that points up
     Color background;          // linear
     std::string title;         // the file name the sheet's caption shows
     unsigned threads = 1;

@@ -44,20 +44,12 @@ float hairLight(float tx, float ty, float tz, const ViewCamera& camera) {
     return kAmbient + (1.0f - kAmbient) * sine;
 }
 
-// What a run holds besides its segments: the first segment of a strand alone draws the
-// round cap at its start, the last the one at its end, and a smooth strand is drawn as
-// the catmull-rom curve through its points, which needs to know where the strand ends.
-constexpr std::uint32_t kStartsStrand = 0x80000000u;
-constexpr std::uint32_t kEndsStrand = 0x40000000u;
-constexpr std::uint32_t kSmooth = 0x20000000u;
-
-// Far runs are drawn first: the sort key puts larger depths before smaller ones.
-std::uint32_t farFirstKey(float depth) {
+// Near runs are drawn first: the sort key puts smaller depths before larger ones.
+std::uint32_t nearFirstKey(float depth) {
     std::uint32_t bits;
     std::memcpy(&bits, &depth, 4);
-    // Floats ordered as unsigned integers, then reversed.
-    bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-    return ~bits;
+    // Floats ordered as unsigned integers.
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
 }
 
 // Consecutive segments of one strand, drawn together at their middle depth: short enough
@@ -65,13 +57,31 @@ std::uint32_t farFirstKey(float depth) {
 // depth along its length.
 constexpr std::uint32_t kRunSegments = 6;
 
+// Until it is drawn a run is one 64-bit sort key and nothing else: a groom of tens of
+// millions of points has millions of runs, and keeping their bounds or their projected
+// points for all of them at once would take more memory than the groom itself. From the
+// top: the depth, near first, to 29 bits (a millionth of the depth, finer than any shade
+// shows); the run's first point (29 bits: kMaxDrawnPoints); its segments less one (3
+// bits); and three flags: the first segment of a strand alone draws the round cap at its
+// start, the last the one at its end, and a smooth strand is drawn as the catmull-rom
+// curve through its points, which needs to know where the strand ends. Runs of equal
+// depth are drawn in the order of their points, which the key keeps too.
+constexpr std::uint64_t kStartsStrand = 4, kEndsStrand = 2, kSmooth = 1;
+static_assert(kMaxDrawnPoints <= std::uint64_t(1) << 29 && kRunSegments <= 8, "a run's key holds its point and size");
+
+std::uint64_t runKey(float depth, std::uint64_t first, std::uint32_t segments, std::uint64_t flags) {
+    return std::uint64_t(nearFirstKey(depth) >> 3) << 35 | first << 6 | std::uint64_t(segments - 1) << 3 | flags;
+}
+std::uint32_t firstPointOf(std::uint64_t key) { return std::uint32_t(key >> 6) & ((1u << 29) - 1); }
+std::uint32_t segmentsOf(std::uint64_t key) { return std::uint32_t(key >> 3 & 7) + 1; }
+
+// A run as it is drawn: where its copy of drawn points starts, and the rows and columns
+// it reaches, its width and bulge included.
 struct Run {
-    std::uint32_t first;     // the first point of the first segment
-    std::uint32_t segments;  // at least one
-    std::uint32_t flags;     // kStartsStrand, kEndsStrand: the run holds the strand's end; kSmooth
-    float depth;
-    float top, bottom;  // the rows it reaches, its width and bulge included
-    float left, right;  // the columns it reaches, likewise
+    std::uint32_t drawnFirst;  // the neighbour before its first segment
+    std::uint32_t segments;
+    std::uint32_t flags;
+    float top, bottom, left, right;
 };
 
 // The picture is drawn in tiles, each with every run that reaches it in depth order, so
@@ -92,19 +102,6 @@ struct Clip {
 constexpr float kPieceLength = 5.0f;
 constexpr int kMostPieces = 16;
 
-// The four points a segment's curve depends on: the one before it, its two ends and the
-// one after it, an end of the strand standing in for a missing neighbour (the doubled end
-// points the exporter writes).
-struct Neighbours {
-    const Projected *before, *a, *b, *after;
-};
-
-// The neighbours of the segment from a to the point after it.
-Neighbours neighboursOf(const Projected* a, bool startsStrand, bool endsStrand) {
-    const Projected* b = a + 1;
-    return {startsStrand ? a : a - 1, a, b, endsStrand ? b : b + 1};
-}
-
 // How far a smooth segment may bulge out of the box of its two ends, with room to spare;
 // a strand of one segment is a straight line.
 template <typename Point>
@@ -114,8 +111,6 @@ float bulge(const Point& before, const Point& a, const Point& b, const Point& af
                     std::fabs(after.y - a.y));
 }
 
-float bulge(const Neighbours& n) { return bulge(*n.before, *n.a, *n.b, *n.after, n.before == n.a && n.after == n.b); }
-
 // A point as drawn: where it lies in the picture, its radius in pixels, its opacity and
 // its colour lit and shaded.
 struct DrawnPoint {
@@ -123,8 +118,88 @@ struct DrawnPoint {
     float color[3];
 };
 
+// What the strands are drawn into, nearest first: for each pixel the colour laid down so
+// far and the share of what lies behind that still shows through it. Drawn far to near,
+// a groom of a million strands lays thousands of segments over every pixel, each of
+// them over the last; drawn near to far, a pixel that nothing more shows through is
+// done, and whole blocks of such pixels are passed over without a look at a segment's
+// pixels. The picture is the same but for what would show through less than
+// kHiddenBelow of a pixel, less than a step of an 8-bit sRGB value.
+constexpr float kHiddenBelow = 1.0f / 4096;
+constexpr int kBlock = 8;  // pixels a side; tiles are made of whole blocks
+static_assert(kTileWidth % kBlock == 0 && kTileHeight % kBlock == 0, "blocks lie in one tile");
+
+class Canvas {
+  public:
+    Canvas(int width, int height)
+        : width(width),
+          height(height),
+          pixels(std::size_t(width) * height * 4, 0.0f),
+          blocksAcross_((width + kBlock - 1) / kBlock),
+          hidden_(std::size_t(blocksAcross_) * ((height + kBlock - 1) / kBlock), 0),
+          tilesAcross_((width + kTileWidth - 1) / kTileWidth),
+          hiddenBlocks_(std::size_t(tilesAcross_) * ((height + kTileHeight - 1) / kTileHeight), 0) {
+        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 1.0f;
+        // Pixels of the edge blocks beyond the picture are counted hidden from the start.
+        for (int y = 0; y < (height + kBlock - 1) / kBlock * kBlock; ++y)
+            for (int x = 0; x < blocksAcross_ * kBlock; ++x)
+                if (x >= width || y >= height) ++hidden_[block(x, y)];
+    }
+
+    float* pixel(int x, int y) { return &pixels[(std::size_t(y) * width + x) * 4]; }
+    std::size_t block(int x, int y) const { return std::size_t(y / kBlock) * blocksAcross_ + x / kBlock; }
+    std::size_t tile(int x, int y) const { return std::size_t(y / kTileHeight) * tilesAcross_ + x / kTileWidth; }
+    // A pixel's share showing through fell below kHiddenBelow.
+    void hide(int x, int y) {
+        if (++hidden_[block(x, y)] == kBlock * kBlock) ++hiddenBlocks_[tile(x, y)];
+    }
+    // Whether nothing more shows in rows [top, bottom] and columns [left, right].
+    bool hidden(float top, float bottom, float left, float right) const {
+        if (!(bottom >= 0 && top < height && right >= 0 && left < width)) return true;
+        const int firstRow = static_cast<int>(std::max(top, 0.0f)),
+                  lastRow = static_cast<int>(std::min(bottom, height - 1.0f));
+        const int firstColumn = static_cast<int>(std::max(left, 0.0f)),
+                  lastColumn = static_cast<int>(std::min(right, width - 1.0f));
+        for (int tileRow = firstRow / kTileHeight; tileRow <= lastRow / kTileHeight; ++tileRow)
+            for (int tileColumn = firstColumn / kTileWidth; tileColumn <= lastColumn / kTileWidth; ++tileColumn) {
+                // A strand wider than the picture reaches every block of it: once a tile
+                // is hidden whole, its blocks are not looked at one by one.
+                const int tileTop = tileRow * kTileHeight, tileLeft = tileColumn * kTileWidth;
+                const int tileBottom = std::min(height, tileTop + kTileHeight) - 1;
+                const int tileRight = std::min(width, tileLeft + kTileWidth) - 1;
+                const int blocks =
+                    (tileRight - tileLeft + kBlock) / kBlock * ((tileBottom - tileTop + kBlock) / kBlock);
+                if (hiddenBlocks_[std::size_t(tileRow) * tilesAcross_ + tileColumn] == blocks) continue;
+                for (int y = std::max(firstRow, tileTop) / kBlock; y <= std::min(lastRow, tileBottom) / kBlock; ++y)
+                    for (int x = std::max(firstColumn, tileLeft) / kBlock;
+                         x <= std::min(lastColumn, tileRight) / kBlock; ++x)
+                        if (hidden_[std::size_t(y) * blocksAcross_ + x] < kBlock * kBlock) return false;
+            }
+        return true;
+    }
+    // The same within a clip, which is one tile.
+    bool hidden(float top, float bottom, float left, float right, const Clip& clip) const {
+        return hidden(std::max(top, float(clip.firstRow)), std::min(bottom, clip.endRow - 1.0f),
+                      std::max(left, float(clip.firstColumn)), std::min(right, clip.endColumn - 1.0f));
+    }
+    // The drawing laid over what `image` held.
+    void composite(Image& image) const {
+        for (std::size_t i = 0, j = 0; j < pixels.size(); i += 3, j += 4)
+            for (int c = 0; c < 3; ++c) image.rgb[i + c] = pixels[j + c] + pixels[j + 3] * image.rgb[i + c];
+    }
+
+    const int width, height;
+    std::vector<float> pixels;  // r, g, b laid down, and the share showing through
+
+  private:
+    int blocksAcross_;
+    std::vector<std::uint8_t> hidden_;  // per block, its pixels nothing more shows through
+    int tilesAcross_;
+    std::vector<int> hiddenBlocks_;  // per tile, its blocks nothing more shows through
+};
+
 struct Drawing {
-    Image& image;
+    Canvas& canvas;
 
     using End = DrawnPoint;
 
@@ -134,7 +209,9 @@ struct Drawing {
         const float reach = std::max(a.radius, b.radius) + 1.0f +
                             (smooth ? bulge(*before, a, b, after, startsStrand && endsStrand) : 0.0f);
         if (std::max(a.y, b.y) + reach < clip.firstRow || std::min(a.y, b.y) - reach > clip.endRow ||
-            std::max(a.x, b.x) + reach < clip.firstColumn || std::min(a.x, b.x) - reach > clip.endColumn)
+            std::max(a.x, b.x) + reach < clip.firstColumn || std::min(a.x, b.x) - reach > clip.endColumn ||
+            canvas.hidden(std::min(a.y, b.y) - reach, std::max(a.y, b.y) + reach, std::min(a.x, b.x) - reach,
+                          std::max(a.x, b.x) + reach, clip))
             return;
         const float length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
         const int pieces = smooth ? std::clamp(static_cast<int>(length / kPieceLength), 1, kMostPieces) : 1;
@@ -227,8 +304,9 @@ struct Drawing {
             // spans far more than an int holds.
             const int left = static_cast<int>(std::ceil(std::max(from, float(clip.firstColumn)) - 0.5f));
             const int right = static_cast<int>(std::floor(std::min(to, float(clip.endColumn)) - 0.5f));
-            float* pixel = image.pixel(0, row) + 3 * std::ptrdiff_t(left);
-            for (int column = left; column <= right; ++column, pixel += 3) {
+            float* pixel = canvas.pixel(left, row);
+            for (int column = left; column <= right; ++column, pixel += 4) {
+                if (pixel[3] < kHiddenBelow) continue;
                 const float cx = column + 0.5f;
                 float u = (cx - a.x) * uPerColumn + uOfRow;
                 // Half open, so that a pixel on the line square to a joint is drawn once.
@@ -240,13 +318,222 @@ struct Drawing {
                 if (distance2 >= reach * reach) continue;
                 const float coverage = reach - std::sqrt(distance2);
                 const float alpha = std::min(coverage, 1.0f) * (a.opacity + u * opacityStep);
-                for (int c = 0; c < 3; ++c) {
-                    const float value = a.color[c] + u * colorStep[c];
-                    pixel[c] += alpha * (value - pixel[c]);
-                }
+                const float weight = pixel[3] * alpha;
+                for (int c = 0; c < 3; ++c) pixel[c] += weight * (a.color[c] + u * colorStep[c]);
+                pixel[3] -= weight;
+                if (pixel[3] < kHiddenBelow) canvas.hide(column, row);
             }
         }
     }
+};
+
+// The depths of the visible points of some strands.
+struct DepthRange {
+    float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
+};
+
+// Cuts strands [firstStrand, endStrand) into runs of visible segments and hands each run's
+// key to take(key), in the order of their points. `points` and `visible` are room for
+// the strands' projections.
+template <typename Take>
+void cutIntoRuns(const StrandSet& strands, const ViewCamera& camera, std::size_t firstStrand, std::size_t endStrand,
+                 std::vector<Projected>& points, std::vector<char>& visible, DepthRange& range, const Take& take) {
+    const std::uint64_t base = strands.firstPoint[firstStrand];
+    const std::uint64_t size = strands.firstPoint[endStrand] - base;
+    points.resize(size);
+    visible.resize(size);
+    for (std::uint64_t k = 0; k < size; ++k) {
+        visible[k] = project(strands, camera, base + k, points[k]);
+        if (visible[k])
+            range.nearest = std::min(range.nearest, points[k].depth),
+            range.farthest = std::max(range.farthest, points[k].depth);
+    }
+    for (std::size_t s = firstStrand; s < endStrand; ++s) {
+        // Points counted from the first of firstStrand.
+        const std::uint64_t first = strands.firstPoint[s] - base, end = strands.firstPoint[s + 1] - base;
+        const std::uint64_t smooth = strands.smooth[s] ? kSmooth : 0;
+        for (std::uint64_t i = first; i + 1 < end;) {
+            if (!visible[i] || !visible[i + 1]) {
+                ++i;
+                continue;
+            }
+            const std::uint64_t start = i;
+            std::uint32_t segments = 0;
+            float depth = 0;
+            for (; i + 1 < end && segments < kRunSegments && visible[i] && visible[i + 1]; ++i, ++segments)
+                depth += points[i].depth + points[i + 1].depth;
+            const std::uint64_t flags =
+                smooth | (start == first ? kStartsStrand : 0) | (i + 1 == end ? kEndsStrand : 0);
+            take(runKey(depth / (2.0f * segments), base + start, segments, flags));
+        }
+    }
+}
+
+// The runs of a stretch of sorted keys copied out with their points lit and shaded and
+// the neighbours their curves need, then drawn tile by tile. Drawing the runs a stretch
+// at a time bounds the memory their copies take, whatever the size of the groom.
+class StretchDrawer {
+  public:
+    StretchDrawer(const StrandSet& strands, const ViewCamera& camera, Canvas& canvas, DepthRange range,
+                  unsigned threads)
+        : strands_(strands),
+          camera_(camera),
+          canvas_(canvas),
+          range_(range),
+          threads_(threads),
+          across_((canvas.width + kTileWidth - 1) / kTileWidth),
+          tiles_(std::size_t(across_) * ((canvas.height + kTileHeight - 1) / kTileHeight)) {}
+
+    void draw(const std::uint64_t* keys, std::size_t count) {
+        runs_.resize(count);
+        drawnStart_.resize(count + 1);
+        drawnStart_[0] = 0;
+        for (std::size_t k = 0; k < count; ++k) drawnStart_[k + 1] = drawnStart_[k] + segmentsOf(keys[k]) + 3;
+        drawn_.resize(drawnStart_[count]);
+        const std::size_t part = 1024;
+        forEachTask(threads_, (count + part - 1) / part, [&](std::size_t p) {
+            const std::size_t end = std::min(count, (p + 1) * part);
+            for (std::size_t k = p * part; k < end; ++k) copy(keys[k], k);
+        });
+        sortIntoTiles();
+        const Drawing drawing{canvas_};
+        forEachTask(threads_, tiles_, [&](std::size_t next) {
+            const std::size_t tile = busiestFirst_[next];
+            const int row = int(tile / across_), column = int(tile % across_);
+            const Clip clip{row * kTileHeight, std::min(canvas_.height, (row + 1) * kTileHeight), column * kTileWidth,
+                            std::min(canvas_.width, (column + 1) * kTileWidth)};
+            for (std::size_t k = tileStart_[tile]; k < tileStart_[tile + 1]; ++k) {
+                const Run& run = runs_[inTiles_[k]];
+                if (canvas_.hidden(run.top, run.bottom, run.left, run.right, clip)) continue;
+                const DrawnPoint* before = &drawn_[run.drawnFirst];
+                for (std::uint32_t j = 0; j < run.segments; ++j)
+                    drawing.segment(before + j, j == 0 && (run.flags & kStartsStrand),
+                                    j + 1 == run.segments && (run.flags & kEndsStrand), (run.flags & kSmooth) != 0,
+                                    clip);
+            }
+        });
+    }
+
+  private:
+    // Run k of the stretch: its points projected again, an end of the strand doubled for
+    // the neighbour it lacks, and the box it reaches; then, unless nothing more shows
+    // there, their colours lit and shaded. In a dense groom most runs lie behind others,
+    // and their colours are not read: runs in depth order lie anywhere in memory, and
+    // waiting on it takes most of the time their copying takes.
+    void copy(std::uint64_t key, std::size_t k) {
+        Run& run = runs_[k];
+        run.drawnFirst = drawnStart_[k];
+        run.segments = segmentsOf(key);
+        run.flags = std::uint32_t(key & 7);
+        const std::uint32_t first = firstPointOf(key), last = first + run.segments;
+        const std::uint32_t from = run.flags & kStartsStrand ? first : first - 1;
+        const std::uint32_t end = run.flags & kEndsStrand ? last : last + 1;
+        // The doubled end stands in for the neighbour a strand's end lacks.
+        auto doubled = [&](std::uint32_t i) { return (i == first && from == first) || (i == last && end == last); };
+        float depth[kRunSegments + 3];
+        DrawnPoint* to = &drawn_[run.drawnFirst];
+        for (std::uint32_t i = from; i <= end; ++i, ++to) {
+            Projected p;
+            project(strands_, camera_, i, p);
+            depth[i - from] = p.depth;
+            to->x = p.x, to->y = p.y, to->radius = p.radius;
+            if (doubled(i)) to[1] = to[0], ++to;
+        }
+        const DrawnPoint* before = &drawn_[run.drawnFirst];
+        const bool smooth = run.flags & kSmooth;
+        float reach = 0;
+        run.top = run.left = std::numeric_limits<float>::max();
+        run.bottom = run.right = std::numeric_limits<float>::lowest();
+        for (std::uint32_t j = 0; j < run.segments; ++j, ++before) {
+            const DrawnPoint &a = before[1], &b = before[2];
+            const bool wholeStrand = (run.flags & kStartsStrand) && (run.flags & kEndsStrand);
+            reach = std::max(reach, std::max(a.radius, b.radius) + 1.0f +
+                                        (smooth ? bulge(before[0], a, b, before[3], wholeStrand) : 0.0f));
+            run.top = std::min(run.top, std::min(a.y, b.y));
+            run.bottom = std::max(run.bottom, std::max(a.y, b.y));
+            run.left = std::min(run.left, std::min(a.x, b.x));
+            run.right = std::max(run.right, std::max(a.x, b.x));
+        }
+        run.top -= reach, run.bottom += reach, run.left -= reach, run.right += reach;
+        if (canvas_.hidden(run.top, run.bottom, run.left, run.right)) {
+            run.segments = 0;
+            return;
+        }
+        const float depthRange = std::max(range_.farthest - range_.nearest, 1e-20f);
+        to = &drawn_[run.drawnFirst];
+        for (std::uint32_t i = from; i <= end; ++i, ++to) {
+            // Lit as a hair is: brightest where the strand lies square to the light, so
+            // that the flow of the strands shows. The neighbours outside the run give only
+            // the bend of its curve, and their colour is not drawn.
+            float light = 1.0f;
+            if (i >= first && i <= last) {
+                const float* before = &strands_.points[3 * std::size_t(i > from ? i - 1 : i)];
+                const float* after = &strands_.points[3 * std::size_t(i < end ? i + 1 : i)];
+                light = hairLight(after[0] - before[0], after[1] - before[1], after[2] - before[2], camera_);
+            }
+            const float shade =
+                light * (1.0f - (1.0f - kDeepestShade) * (depth[i - from] - range_.nearest) / depthRange);
+            const float* color = &strands_.color[3 * std::size_t(i)];
+            to->opacity = std::clamp(strands_.opacity[i], 0.0f, 1.0f);
+            for (int c = 0; c < 3; ++c) to->color[c] = color[c] * shade;
+            if (doubled(i)) to[1] = to[0], ++to;
+        }
+    }
+
+    // Lists for each tile, in order, the runs that reach it, so that every pixel sees
+    // its segments in the same order on any number of threads; the busiest tiles first,
+    // so that the threads do not end waiting on one that was started last.
+    void sortIntoTiles() {
+        struct TileSpan {
+            int firstColumn, lastColumn, firstRow, lastRow;
+        };
+        auto tilesOf = [&](const Run& run, TileSpan& span) {
+            if (run.segments == 0 ||
+                !(run.bottom >= 0 && run.top < canvas_.height && run.right >= 0 && run.left < canvas_.width))
+                return false;
+            span.firstRow = static_cast<int>(std::max(run.top, 0.0f)) / kTileHeight;
+            span.lastRow = static_cast<int>(std::min(run.bottom, float(canvas_.height - 1))) / kTileHeight;
+            span.firstColumn = static_cast<int>(std::max(run.left, 0.0f)) / kTileWidth;
+            span.lastColumn = static_cast<int>(std::min(run.right, float(canvas_.width - 1))) / kTileWidth;
+            return true;
+        };
+        tileStart_.assign(tiles_ + 1, 0);
+        for (const Run& run : runs_) {
+            TileSpan span;
+            if (tilesOf(run, span))
+                for (int row = span.firstRow; row <= span.lastRow; ++row)
+                    for (int column = span.firstColumn; column <= span.lastColumn; ++column)
+                        ++tileStart_[std::size_t(row) * across_ + column + 1];
+        }
+        for (std::size_t tile = 0; tile < tiles_; ++tile) tileStart_[tile + 1] += tileStart_[tile];
+        inTiles_.resize(tileStart_[tiles_]);
+        fill_.assign(tileStart_.begin(), tileStart_.end() - 1);
+        for (std::size_t r = 0; r < runs_.size(); ++r) {
+            TileSpan span;
+            if (tilesOf(runs_[r], span))
+                for (int row = span.firstRow; row <= span.lastRow; ++row)
+                    for (int column = span.firstColumn; column <= span.lastColumn; ++column)
+                        inTiles_[fill_[std::size_t(row) * across_ + column]++] = std::uint32_t(r);
+        }
+        busiestFirst_.resize(tiles_);
+        for (std::size_t tile = 0; tile < tiles_; ++tile) busiestFirst_[tile] = std::uint32_t(tile);
+        std::stable_sort(busiestFirst_.begin(), busiestFirst_.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return tileStart_[a + 1] - tileStart_[a] > tileStart_[b + 1] - tileStart_[b];
+        });
+    }
+
+    const StrandSet& strands_;
+    const ViewCamera& camera_;
+    Canvas& canvas_;
+    const DepthRange range_;
+    const unsigned threads_;
+    const int across_;
+    const std::size_t tiles_;
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> drawnStart_;
+    std::vector<DrawnPoint> drawn_;
+    std::vector<std::size_t> tileStart_, fill_;
+    std::vector<std::uint32_t> inTiles_, busiestFirst_;
 };
 
 }  // namespace
@@ -258,191 +545,44 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
 
     // Strands cut into runs of a few segments, drawn far to near by their middle depth.
     // A run is read from memory in one sweep; sorting single segments instead would read
-    // the groom in random order, and waiting on memory would take most of the time.
-    // Strands are projected and cut into runs in slices on all threads, each slice's
-    // projections kept only while its runs are found.
-    struct Slice {
-        std::vector<Run> runs;
-        float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
-    };
+    // the groom in random order, and waiting on memory would take most of the time. The
+    // strands are cut twice, in slices on all threads: once to count each slice's runs,
+    // once to put their keys in place, which holds no more than the keys at any time.
     const std::size_t strandCount = strands.strandCount();
     const std::size_t sliceSize = 4096;
-    std::vector<Slice> slices((strandCount + sliceSize - 1) / sliceSize);
-    forEachTask(threads, slices.size(), [&](std::size_t index) {
-        Slice& slice = slices[index];
-        const std::size_t firstStrand = index * sliceSize;
-        const std::size_t endStrand = std::min(strandCount, firstStrand + sliceSize);
-        const std::uint64_t base = strands.firstPoint[firstStrand];
-        const std::uint64_t size = strands.firstPoint[endStrand] - base;
-        std::vector<Projected> points(size);
-        std::vector<char> visible(size);
-        for (std::uint64_t k = 0; k < size; ++k) {
-            visible[k] = project(strands, camera, base + k, points[k]);
-            if (visible[k])
-                slice.nearest = std::min(slice.nearest, points[k].depth),
-                slice.farthest = std::max(slice.farthest, points[k].depth);
+    const std::size_t sliceCount = (strandCount + sliceSize - 1) / sliceSize;
+    std::vector<std::size_t> keyStart(sliceCount + 1, 0);
+    std::vector<DepthRange> ranges(sliceCount);
+    std::vector<std::uint64_t> keys;
+    for (const bool counting : {true, false}) {
+        forEachTask(threads, sliceCount, [&](std::size_t slice) {
+            std::vector<Projected> points;
+            std::vector<char> visible;
+            const std::size_t endStrand = std::min(strandCount, (slice + 1) * sliceSize);
+            std::uint64_t* key = counting ? nullptr : keys.data() + keyStart[slice];
+            std::size_t runs = 0;
+            cutIntoRuns(strands, camera, slice * sliceSize, endStrand, points, visible, ranges[slice],
+                        [&](std::uint64_t k) { counting ? void(++runs) : void(*key++ = k); });
+            if (counting) keyStart[slice + 1] = runs;
+        });
+        if (counting) {
+            for (std::size_t slice = 0; slice < sliceCount; ++slice) keyStart[slice + 1] += keyStart[slice];
+            keys.resize(keyStart[sliceCount]);
         }
-        for (std::size_t s = firstStrand; s < endStrand; ++s) {
-            // Points counted from the slice's first.
-            const std::uint64_t first = strands.firstPoint[s] - base, end = strands.firstPoint[s + 1] - base;
-            const std::uint32_t smooth = strands.smooth[s] ? kSmooth : 0;
-            for (std::uint64_t i = first; i + 1 < end;) {
-                if (!visible[i] || !visible[i + 1]) {
-                    ++i;
-                    continue;
-                }
-                Run run{static_cast<std::uint32_t>(base + i), 0, smooth, 0, 0, 0, 0, 0};
-                float reach = 0;
-                run.top = run.left = std::numeric_limits<float>::max();
-                run.bottom = run.right = std::numeric_limits<float>::lowest();
-                for (; i + 1 < end && run.segments < kRunSegments && visible[i] && visible[i + 1];
-                     ++i, ++run.segments) {
-                    const Neighbours n = neighboursOf(&points[i], i == first, i + 2 == end);
-                    reach = std::max(reach, std::max(n.a->radius, n.b->radius) + 1.0f + (smooth ? bulge(n) : 0.0f));
-                    run.top = std::min(run.top, std::min(n.a->y, n.b->y));
-                    run.bottom = std::max(run.bottom, std::max(n.a->y, n.b->y));
-                    run.left = std::min(run.left, std::min(n.a->x, n.b->x));
-                    run.right = std::max(run.right, std::max(n.a->x, n.b->x));
-                    run.depth += n.a->depth + n.b->depth;
-                }
-                run.flags |= (run.first == base + first ? kStartsStrand : 0) | (i + 1 == end ? kEndsStrand : 0);
-                run.depth /= 2.0f * run.segments;
-                run.top -= reach, run.bottom += reach, run.left -= reach, run.right += reach;
-                slice.runs.push_back(run);
-            }
-        }
-    });
-    float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
-    std::size_t runCount = 0;
-    for (const Slice& slice : slices) {
-        nearest = std::min(nearest, slice.nearest), farthest = std::max(farthest, slice.farthest);
-        runCount += slice.runs.size();
     }
-    if (!(nearest <= farthest)) return;
-    std::vector<Run> runs;
-    runs.reserve(runCount);
-    for (Slice& slice : slices) {
-        runs.insert(runs.end(), slice.runs.begin(), slice.runs.end());
-        slice.runs = std::vector<Run>();
-    }
-    if (runs.empty()) return;
-    std::vector<std::uint64_t> order(runs.size());
-    for (std::size_t r = 0; r < runs.size(); ++r) order[r] = std::uint64_t(farFirstKey(runs[r].depth)) << 32 | r;
-    std::sort(order.begin(), order.end());
+    DepthRange range;
+    for (const DepthRange& slice : ranges)
+        range.nearest = std::min(range.nearest, slice.nearest),
+        range.farthest = std::max(range.farthest, slice.farthest);
+    if (keys.empty() || !(range.nearest <= range.farthest)) return;
+    std::sort(keys.begin(), keys.end());
 
-    // The runs copied out far to near, each with its points lit and shaded and the
-    // neighbours its curve needs, an end of the strand doubled for a missing one. A tile
-    // then reads them in one sweep from the far end to the near: reading the groom's
-    // points in the order of depth instead waits on memory for most of a run's drawing.
-    // The runs' own points hold the start of their copy from here on.
-    const float depthRange = std::max(farthest - nearest, 1e-20f);
-    std::vector<Run> sorted(runs.size());
-    std::vector<std::size_t> copyStart(runs.size() + 1, 0);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        sorted[k] = runs[std::uint32_t(order[k])];
-        copyStart[k + 1] = copyStart[k] + sorted[k].segments + 3;
-    }
-    runs = std::vector<Run>();
-    order = std::vector<std::uint64_t>();
-    std::vector<DrawnPoint> drawn(copyStart.back());
-    const std::size_t runSlice = 4096;
-    forEachTask(threads, (sorted.size() + runSlice - 1) / runSlice, [&](std::size_t slice) {
-        const std::size_t endRun = std::min(sorted.size(), (slice + 1) * runSlice);
-        for (std::size_t k = slice * runSlice; k < endRun; ++k) {
-            Run& run = sorted[k];
-            const std::uint32_t first = run.first;
-            const std::uint32_t last = first + run.segments;
-            DrawnPoint* to = &drawn[copyStart[k]];
-            const std::uint32_t from = run.flags & kStartsStrand ? first : first - 1;
-            const std::uint32_t end = run.flags & kEndsStrand ? last : last + 1;
-            for (std::uint32_t i = from; i <= end; ++i, ++to) {
-                // Projected again: keeping the projections of the whole groom for this
-                // would take as much memory again as the copy.
-                Projected p;
-                project(strands, camera, i, p);
-                // Lit as a hair is: brightest where the strand lies square to the light,
-                // so that the flow of the strands shows. The neighbours outside the run
-                // give only the bend of its curve, and their colour is not drawn.
-                float light = 1.0f;
-                if (i >= first && i <= last) {
-                    const float* before = &strands.points[3 * std::size_t(i > from ? i - 1 : i)];
-                    const float* after = &strands.points[3 * std::size_t(i < end ? i + 1 : i)];
-                    light = hairLight(after[0] - before[0], after[1] - before[1], after[2] - before[2], camera);
-                }
-                const float shade = light * (1.0f - (1.0f - kDeepestShade) * (p.depth - nearest) / depthRange);
-                const float* color = &strands.color[3 * std::size_t(i)];
-                *to = {p.x,
-                       p.y,
-                       p.radius,
-                       std::clamp(strands.opacity[i], 0.0f, 1.0f),
-                       {color[0] * shade, color[1] * shade, color[2] * shade}};
-                // The doubled end stands in for the neighbour a strand's end lacks.
-                if ((i == first && from == first) || (i == last && end == last)) to[1] = to[0], ++to;
-            }
-            run.first = static_cast<std::uint32_t>(copyStart[k]);
-        }
-    });
-    runs = std::move(sorted);
-
-    // Each tile draws, in order, the runs that reach it, so every pixel sees its segments
-    // in the same order on any number of threads.
-    const int across = (image.width + kTileWidth - 1) / kTileWidth;
-    const int down = (image.height + kTileHeight - 1) / kTileHeight;
-    const std::size_t tiles = std::size_t(across) * down;
-    struct TileSpan {
-        int firstColumn, lastColumn, firstRow, lastRow;
-    };
-    auto tilesOf = [&](const Run& run, TileSpan& span) {
-        if (!(run.bottom >= 0 && run.top < image.height && run.right >= 0 && run.left < image.width)) return false;
-        span.firstRow = static_cast<int>(std::max(run.top, 0.0f)) / kTileHeight;
-        span.lastRow = static_cast<int>(std::min(run.bottom, float(image.height - 1))) / kTileHeight;
-        span.firstColumn = static_cast<int>(std::max(run.left, 0.0f)) / kTileWidth;
-        span.lastColumn = static_cast<int>(std::min(run.right, float(image.width - 1))) / kTileWidth;
-        return true;
-    };
-    std::vector<std::size_t> tileStart(tiles + 1, 0);
-    for (const Run& run : runs) {
-        TileSpan span;
-        if (tilesOf(run, span))
-            for (int row = span.firstRow; row <= span.lastRow; ++row)
-                for (int column = span.firstColumn; column <= span.lastColumn; ++column)
-                    ++tileStart[std::size_t(row) * across + column + 1];
-    }
-    for (std::size_t tile = 0; tile < tiles; ++tile) tileStart[tile + 1] += tileStart[tile];
-    std::vector<std::uint32_t> inTiles(tileStart[tiles]);
-    {
-        std::vector<std::size_t> fill(tileStart.begin(), tileStart.end() - 1);
-        for (std::size_t r = 0; r < runs.size(); ++r) {
-            TileSpan span;
-            if (tilesOf(runs[r], span))
-                for (int row = span.firstRow; row <= span.lastRow; ++row)
-                    for (int column = span.firstColumn; column <= span.lastColumn; ++column)
-                        inTiles[fill[std::size_t(row) * across + column]++] = std::uint32_t(r);
-        }
-    }
-
-    // The busiest tiles first, so that the threads do not end waiting on one that was
-    // started last: a groom leaves most of the picture's edge empty.
-    std::vector<std::uint32_t> busiestFirst(tiles);
-    for (std::size_t tile = 0; tile < tiles; ++tile) busiestFirst[tile] = std::uint32_t(tile);
-    std::stable_sort(busiestFirst.begin(), busiestFirst.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return tileStart[a + 1] - tileStart[a] > tileStart[b + 1] - tileStart[b];
-    });
-
-    const Drawing drawing{image};
-    forEachTask(threads, tiles, [&](std::size_t next) {
-        const std::size_t tile = busiestFirst[next];
-        const int row = int(tile / across), column = int(tile % across);
-        const Clip clip{row * kTileHeight, std::min(image.height, (row + 1) * kTileHeight), column * kTileWidth,
-                        std::min(image.width, (column + 1) * kTileWidth)};
-        for (std::size_t k = tileStart[tile]; k < tileStart[tile + 1]; ++k) {
-            const Run& run = runs[inTiles[k]];
-            const DrawnPoint* before = &drawn[run.first];
-            for (std::uint32_t j = 0; j < run.segments; ++j)
-                drawing.segment(before + j, j == 0 && (run.flags & kStartsStrand),
-                                j + 1 == run.segments && (run.flags & kEndsStrand), (run.flags & kSmooth) != 0, clip);
-        }
-    });
+    Canvas canvas(image.width, image.height);
+    StretchDrawer drawer(strands, camera, canvas, range, threads);
+    const std::size_t stretch = std::size_t(1) << 15;
+    for (std::size_t first = 0; first < keys.size(); first += stretch)
+        drawer.draw(&keys[first], std::min(stretch, keys.size() - first));
+    canvas.composite(image);
 }
 
 }  // namespace hairview

@@ -7,16 +7,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "HairData.h"
+
 namespace hairview {
+
+// The per-point arrays are the hair library's, so that a HAIR file's arrays become the
+// strands' without a copy: a production groom is hundreds of megabytes.
+template <typename T>
+using PointArray = hair::HairArray<T>;
 
 struct StrandSet {
     // Strand s runs over points [firstPoint[s], firstPoint[s + 1]); one more entry than
     // there are strands, starting at 0.
     std::vector<std::uint64_t> firstPoint{0};
-    std::vector<float> points;   // x, y, z per point
-    std::vector<float> width;    // one per point, in world units
-    std::vector<float> color;    // r, g, b per point, linear
-    std::vector<float> opacity;  // one per point, 0 to 1
+    PointArray<float> points;   // x, y, z per point
+    PointArray<float> width;    // one per point, in world units
+    PointArray<float> color;    // r, g, b per point, linear
+    PointArray<float> opacity;  // one per point, 0 to 1
     // One per strand: 1 when the strand is a cubic curve through its points, drawn as the
     // catmull-rom curve through them; 0 for a strand of straight lines.
     std::vector<std::uint8_t> smooth;

@@ -10,7 +10,7 @@ namespace {
 // The share of the picture the strands fill, leaving a margin.
 constexpr float kFill = 0.9f;
 
-void set(float out[3], float x, float y, float z) { out[0] = x, out[1] = y, out[2] = z; }
+void set(double out[3], double x, double y, double z) { out[0] = x, out[1] = y, out[2] = z; }
 
 }  // namespace
 
@@ -28,18 +28,22 @@ const char* viewName(View view) {
     return "";
 }
 
-ViewCamera::ViewCamera(View view, const Bounds& bounds, int width, int height) {
-    centerX_ = width * 0.5f;
-    centerY_ = height * 0.5f;
-    double center[3], size[3];
+ViewCamera::ViewCamera(View view, const Bounds& bounds, int width, int height, Up up) {
+    centerX_ = width * 0.5;
+    centerY_ = height * 0.5;
+    // The framing is worked out in the groom's upright frame, y up, whose axes are the
+    // world's, or for a z-up groom (x, z, -y).
+    double size[3];
     for (int c = 0; c < 3; ++c) {
-        center[c] = (double(bounds.min[c]) + bounds.max[c]) / 2;
+        center_[c] = (double(bounds.min[c]) + bounds.max[c]) / 2;
         size[c] = double(bounds.max[c]) - bounds.min[c];
     }
+    if (up == Up::Z) std::swap(size[1], size[2]);
     // A groom flat along a view, or a single point, still gets a finite frame.
     const double largest = std::max({size[0], size[1], size[2]});
     const double floor = largest > 0 ? largest * 1e-3 : 1.0;
     for (double& s : size) s = std::max(s, floor);
+    depthUnit_ = std::max({size[0], size[1], size[2]});
 
     double across = 0, upward = 0;
     switch (view) {
@@ -57,7 +61,7 @@ ViewCamera::ViewCamera(View view, const Bounds& bounds, int width, int height) {
             break;
         case View::Perspective: {
             // Turned 35 degrees from the front toward the side, looking 25 degrees down.
-            const float yaw = 35 * float(M_PI) / 180, pitch = 25 * float(M_PI) / 180;
+            const double yaw = 35 * M_PI / 180, pitch = 25 * M_PI / 180;
             set(forward_, -std::sin(yaw) * std::cos(pitch), -std::sin(pitch), -std::cos(yaw) * std::cos(pitch));
             set(right_, std::cos(yaw), 0, -std::sin(yaw));
             // up = right x forward
@@ -69,31 +73,32 @@ ViewCamera::ViewCamera(View view, const Bounds& bounds, int width, int height) {
     }
     if (!perspective_) {
         // The eye sits on the near side of the box, so depths run from 0 to its size.
-        const double reach = std::max({size[0], size[1], size[2]});
-        for (int c = 0; c < 3; ++c) eye_[c] = static_cast<float>(center[c] - forward_[c] * reach);
-        scale_ = static_cast<float>(std::min(width * kFill / across, height * kFill / upward));
-        return;
+        eyeDistance_ = depthUnit_;
+        scale_ = std::min(width * kFill / across, height * kFill / upward);
+    } else {
+        // The camera stands where the bounding sphere is seen whole under a 30-degree
+        // field of view; the box's corners, as they project from there, are then fitted
+        // to the picture, which a sphere around a box would leave half empty.
+        const double radius = 0.5 * std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]);
+        const double halfField = 15 * M_PI / 180;
+        eyeDistance_ = radius / std::sin(halfField);
+        double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+        for (int corner = 0; corner < 8; ++corner) {
+            double d[3];
+            for (int c = 0; c < 3; ++c) d[c] = ((corner >> c) & 1 ? 0.5 : -0.5) * size[c] + forward_[c] * eyeDistance_;
+            const double depth = d[0] * forward_[0] + d[1] * forward_[1] + d[2] * forward_[2];
+            const double onPicture[2] = {(d[0] * right_[0] + d[1] * right_[1] + d[2] * right_[2]) / depth,
+                                         (d[0] * up_[0] + d[1] * up_[1] + d[2] * up_[2]) / depth};
+            for (int k = 0; k < 2; ++k)
+                low[k] = std::min(low[k], onPicture[k]), high[k] = std::max(high[k], onPicture[k]);
+        }
+        const double focal = std::min(width * kFill / (high[0] - low[0]), height * kFill / (high[1] - low[1]));
+        scale_ = focal;
+        centerX_ = width * 0.5 - (low[0] + high[0]) * 0.5 * focal;
+        centerY_ = height * 0.5 + (low[1] + high[1]) * 0.5 * focal;
     }
-    // The camera stands where the bounding sphere is seen whole under a 30-degree field
-    // of view; the box's corners, as they project from there, are then fitted to the
-    // picture, which a sphere around a box would leave half empty.
-    const double radius = 0.5 * std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]);
-    const double halfField = 15 * M_PI / 180;
-    const double distance = radius / std::sin(halfField);
-    for (int c = 0; c < 3; ++c) eye_[c] = static_cast<float>(center[c] - forward_[c] * distance);
-    double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
-    for (int corner = 0; corner < 8; ++corner) {
-        double d[3];
-        for (int c = 0; c < 3; ++c) d[c] = center[c] + ((corner >> c) & 1 ? 0.5 : -0.5) * size[c] - eye_[c];
-        const double depth = d[0] * forward_[0] + d[1] * forward_[1] + d[2] * forward_[2];
-        const double onPicture[2] = {(d[0] * right_[0] + d[1] * right_[1] + d[2] * right_[2]) / depth,
-                                     (d[0] * up_[0] + d[1] * up_[1] + d[2] * up_[2]) / depth};
-        for (int k = 0; k < 2; ++k) low[k] = std::min(low[k], onPicture[k]), high[k] = std::max(high[k], onPicture[k]);
-    }
-    const double focal = std::min(width * kFill / (high[0] - low[0]), height * kFill / (high[1] - low[1]));
-    scale_ = static_cast<float>(focal);
-    centerX_ = static_cast<float>(width * 0.5 - (low[0] + high[0]) * 0.5 * focal);
-    centerY_ = static_cast<float>(height * 0.5 + (low[1] + high[1]) * 0.5 * focal);
+    if (up == Up::Z)
+        for (double* axis : {right_, up_, forward_}) set(axis, axis[0], -axis[2], axis[1]);
 }
 
 }  // namespace hairview

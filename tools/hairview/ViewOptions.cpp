@@ -9,7 +9,7 @@
 namespace hairview {
 
 const char* const kUsage =
-    "usage: hairview IN OUT.png [--size WxH] [--view front|side|top|persp|sheet] [--background R,G,B]\n"
+    "usage: hairview IN OUT.png [--size WxH] [--view front|side|top|persp|sheet] [--up y|z] [--background R,G,B]\n"
     "  draws the strands of IN into a PNG picture, without a renderer\n"
     "  IN: a HAIR file, or a RIB file (\"-\" for standard input) whose curves are drawn as\n"
     "      a renderer would get them, archives and procedurals expanded and their\n"
@@ -18,6 +18,8 @@ const char* const kUsage =
     "      in all)\n"
     "  --view: front (from +z), side (from +x), top (from +y), persp, or sheet, all four\n"
     "      side by side with the file name, counts and bounds (the default)\n"
+    "  --up: the axis that points up in the groom, y (the default) or z; with z, front\n"
+    "      looks from -y, side from +x and top from +z\n"
     "  --background: the colour behind the strands, 0 to 1 each (default 0.16,0.16,0.17)\n"
     "  -h, --help: this text; --version: the version\n"
     "  exit status: 0 when the picture was written, 1 when the input could not be read\n"
@@ -60,6 +62,12 @@ bool parseView(const std::string& text, ViewOptions& options) {
     return false;
 }
 
+bool parseUp(const std::string& text, ViewOptions& options) {
+    if (text != "y" && text != "z") return false;
+    options.up = text == "y" ? Up::Y : Up::Z;
+    return true;
+}
+
 bool parseBackground(const std::string& text, ViewOptions& options) {
     float values[3];
     const char* at = text.c_str();
@@ -88,7 +96,7 @@ CommandKind parseViewOptions(int count, char** arguments, ViewOptions& options, 
             continue;
         }
         const std::string option = argument;
-        if (option != "--size" && option != "--view" && option != "--background") {
+        if (option != "--size" && option != "--view" && option != "--up" && option != "--background") {
             error = command_line::unknownOption(option);
             return CommandKind::BadUsage;
         }
@@ -103,6 +111,10 @@ CommandKind parseViewOptions(int count, char** arguments, ViewOptions& options, 
         }
         if (option == "--view" && !parseView(value, options)) {
             error = "bad --view \"" + value + "\": give front, side, top, persp or sheet";
+            return CommandKind::BadUsage;
+        }
+        if (option == "--up" && !parseUp(value, options)) {
+            error = "bad --up \"" + value + "\": give y or z";
             return CommandKind::BadUsage;
         }
         if (option == "--background" && !parseBackground(value, options)) {

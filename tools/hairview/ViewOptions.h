@@ -1,5 +1,5 @@
 // hairview's command line: IN OUT.png [--size WxH] [--view front|side|top|persp|sheet]
-// [--background R,G,B], with the conventions every program shares.
+// [--up y|z] [--background R,G,B], with the conventions every program shares.
 #pragma once
 
 #include <optional>
@@ -17,7 +17,8 @@ struct ViewOptions {
     std::string output;
     int width = 1200;
     int height = 900;
-    std::optional<View> view;               // none: the sheet
+    std::optional<View> view;  // none: the sheet
+    Up up = Up::Y;
     Color background{0.16f, 0.16f, 0.17f};  // as the PNG shows it, 0 to 1
 };
 

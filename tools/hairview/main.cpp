@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         settings.width = options.width;
         settings.height = options.height;
         settings.view = options.view;
+        settings.up = options.up;
         settings.background = {linearFromSrgb(options.background.r), linearFromSrgb(options.background.g),
                                linearFromSrgb(options.background.b)};
         settings.title = baseName(options.input);

@@ -1,12 +1,16 @@
 // Drawing strands: their colour and opacity, nearer over farther, at least a pixel wide,
-// and the same picture on any number of threads.
+// the same picture on any number of threads, a groom anywhere a float reaches, wide
+// strands at the cost of the pixels they cover, and running out of memory on a thread.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
+#include "BoundedChild.h"
 #include "Groom.h"
 #include "HairInput.h"
+#include "Parallel.h"
 #include "Picture.h"
 #include "StrandRasterizer.h"
 
@@ -18,7 +22,7 @@ using namespace hairview;
 void addStrand(StrandSet& strands, const float from[3], const float to[3], Color color, float opacity, float width) {
     for (int k = 0; k < 8; ++k) {
         const float t = k / 7.0f;
-        for (int c = 0; c < 3; ++c) strands.points.push_back(from[c] + t * (to[c] - from[c]));
+        for (int c = 0; c < 3; ++c) strands.points.push_back(from[c] * (1 - t) + to[c] * t);
         strands.color.insert(strands.color.end(), {color.r, color.g, color.b});
         strands.opacity.push_back(opacity);
         strands.width.push_back(width);
@@ -154,6 +158,64 @@ TEST(Drawing, ThePictureIsTheSameOnAnyNumberOfThreads) {
             EXPECT_TRUE(one.rgb == many.rgb) << viewName(view) << " on " << threads << " threads";
         }
     }
+}
+
+// Pixels of a picture on a black background that show a strand.
+int drawnPixels(const Image& image) {
+    int drawn = 0;
+    for (std::size_t i = 0; i < image.rgb.size(); i += 3)
+        drawn += image.rgb[i] + image.rgb[i + 1] + image.rgb[i + 2] > 0;
+    return drawn;
+}
+
+TEST(Drawing, AGroomAnywhereAFloatReachesIsFramedInEveryView) {
+    // Two strands across the diagonals of a box, from a millimetre to the float's limit.
+    for (const float reach : {1e-3f, 1.0f, 1e20f, 1e38f, 3e38f}) {
+        StrandSet strands;
+        const float a[3] = {-reach, -reach, -reach}, b[3] = {reach, reach, reach};
+        const float c[3] = {-reach, reach, -reach}, d[3] = {reach, -reach, reach};
+        addStrand(strands, a, b, {1, 1, 1}, 1, reach * 0.01f);
+        addStrand(strands, c, d, {1, 1, 1}, 1, reach * 0.01f);
+        for (const View view : {View::Front, View::Side, View::Top, View::Perspective})
+            EXPECT_GT(drawnPixels(draw(strands, view, 200)), 150) << reach << " " << viewName(view);
+    }
+}
+
+// An opaque strand wider than the picture covers all of it; the strands behind change no
+// pixel, and drawing them is passed over instead of costing the picture for each of
+// their segments (2,000 such strands took minutes).
+TEST(Drawing, StrandsWiderThanThePictureCostThePixelsTheyCanChange) {
+    hair::GroomSettings settings;
+    settings.strands = 2000;
+    settings.pointsPerStrand = 16;
+    settings.thickness = 1000;
+    const StrandSet strands = strandsOfHair(hair::growGroom(settings));
+    const test_support::ChildOutcome outcome = test_support::runBounded(
+        [&] {
+            const Image image = draw(strands, View::Front, 4096);
+            return drawnPixels(image) == image.width * image.height ? 0 : 1;
+        },
+        RLIM_INFINITY, 60);
+    EXPECT_TRUE(outcome.finished) << "drawing 2,000 wide strands took more than a minute";
+    EXPECT_TRUE(outcome.exited && outcome.status == 0) << outcome.errors;
+}
+
+// std::bad_alloc on a drawing thread reaches the caller, which reports the lack of
+// memory; thrown out of the thread it would end the program.
+TEST(Drawing, WhatADrawingThreadThrowsReachesTheCaller) {
+    const test_support::ChildOutcome outcome = test_support::runBounded(
+        [] {
+            try {
+                forEachTask(2, 64, [](std::size_t) { throw std::bad_alloc(); });
+            } catch (const std::bad_alloc&) {
+                return 7;
+            }
+            return 0;
+        },
+        RLIM_INFINITY, 60);
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_TRUE(outcome.exited) << outcome.errors;
+    EXPECT_EQ(outcome.status, 7);
 }
 
 }  // namespace

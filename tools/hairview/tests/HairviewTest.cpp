@@ -211,6 +211,44 @@ TEST_F(Hairview, TheSamePictureFromTheHairFileFromHairribsRibAndFromAFrameHoldin
     }
 }
 
+// A groom stored z-up, drawn with --up z, looks as its y-up copy does: the copy's point
+// (x, y, z) is the z-up groom's (x, -z, y).
+TEST_F(Hairview, AZUpGroomWithUpZLooksAsItsYUpCopyDoes) {
+    hair::GroomSettings settings;
+    settings.strands = 2000;
+    settings.curl = 0.2f;
+    const hair::HairData upright = hair::growGroom(settings);
+    hair::HairData lying = hair::growGroom(settings);
+    for (std::size_t i = 0; i < lying.points.size(); i += 3) {
+        lying.points[i + 1] = -upright.points[i + 2];
+        lying.points[i + 2] = upright.points[i + 1];
+    }
+    std::string error;
+    const std::string yUp = folder + "/y-up.hair", zUp = folder + "/z-up.hair";
+    ASSERT_TRUE(hair::writeHairFile(yUp.c_str(), upright, error)) << error;
+    ASSERT_TRUE(hair::writeHairFile(zUp.c_str(), lying, error)) << error;
+    for (const char* name : {"front", "side", "top", "persp"}) {
+        const std::string options = std::string("--size 300x240 --view ") + name;
+        ASSERT_EQ(view(yUp, folder + "/y.png", options), 0) << errors;
+        ASSERT_EQ(view(zUp, folder + "/z.png", options + " --up z"), 0) << errors;
+        ASSERT_EQ(view(zUp, folder + "/lying.png", options), 0) << errors;
+        const Picture y = readPng(folder + "/y.png"), z = readPng(folder + "/z.png");
+        const Picture asStored = readPng(folder + "/lying.png");
+        ASSERT_EQ(y.rgb.size(), z.rgb.size());
+        // The light falls the same way; sums taken in another order may round a
+        // value the other way.
+        int differ = 0, unlike = 0;
+        for (std::size_t i = 0; i < y.rgb.size(); ++i) {
+            EXPECT_LE(std::abs(y.rgb[i] - z.rgb[i]), 1) << name << " at " << i / 3;
+            differ += y.rgb[i] != z.rgb[i];
+            unlike += y.rgb[i] != asStored.rgb[i];
+        }
+        EXPECT_LT(differ, int(y.rgb.size() / 100)) << name;
+        // Without --up the groom lies on its side: another picture.
+        EXPECT_GT(unlike, int(y.rgb.size() / 20)) << name;
+    }
+}
+
 TEST_F(Hairview, BrokenInputGetsAMessageAFailureAndNoPicture) {
     const std::vector<float> twoStrands = {0, 0, 0, 0, 1, 0, 0, 2, 0, 1, 0, 0, 1, 1, 0, 1, 2, 0};
     std::vector<float> nan = twoStrands;
@@ -283,6 +321,7 @@ TEST_F(Hairview, CommandLineFollowsTheConventionsOfEveryProgram) {
           Case{"a.hair b.png --frobnicate", "--frobnicate"}, Case{"a.hair b.png --size", "--size needs a value"},
           Case{"a.hair b.png --size 20x", "bad --size"}, Case{"a.hair b.png --size 10x10", "bad --size"},
           Case{"a.hair b.png --size 100000x100000", "bad --size"}, Case{"a.hair b.png --view back", "bad --view"},
+          Case{"a.hair b.png --up x", "bad --up"}, Case{"a.hair b.png --up", "--up needs a value"},
           Case{"a.hair b.png --background 1,1", "bad --background"},
           Case{"a.hair b.png --background 255,0,0", "bad --background"}}) {
         EXPECT_EQ(run(program + " " + c.arguments), 2) << c.arguments;

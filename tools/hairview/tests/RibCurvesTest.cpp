@@ -12,6 +12,7 @@
 
 namespace {
 
+using hairview::PointArray;
 using hairview::StrandSet;
 
 class RibCurves : public ::testing::Test {
@@ -95,12 +96,12 @@ TEST_F(RibCurves, WidthGrowsWithTheScaleAndColourAndOpacityComeFromTheAttributes
     strands = gather(
         "Curves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 0 0] \"vertex color Cs\" [1 0 0 0 0 1] "
         "\"varying float width\" [0.25 0.75] \"uniform color Os\" [0.2 0.4 0.6]");
-    EXPECT_EQ(strands.color, (std::vector<float>{1, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(strands.width, (std::vector<float>{0.25f, 0.75f}));
+    EXPECT_EQ(strands.color, (PointArray<float>{1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(strands.width, (PointArray<float>{0.25f, 0.75f}));
     EXPECT_NEAR(strands.opacity[1], 0.4f, 1e-6);
     // Without any width, a renderer's default of one.
     strands = gather("Curves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 0 0]");
-    EXPECT_EQ(strands.width, (std::vector<float>{1, 1}));
+    EXPECT_EQ(strands.width, (PointArray<float>{1, 1}));
 }
 
 TEST_F(RibCurves, CubicCurvesPassWhereTheirBasisPutsThem) {
@@ -115,7 +116,7 @@ TEST_F(RibCurves, CubicCurvesPassWhereTheirBasisPutsThem) {
         "\"width\" [1 2 3 4]");
     ASSERT_EQ(strands.pointCount(), 4u);
     expectPoint(strands, 2, 2, 1, 0, "catmull-rom");
-    EXPECT_EQ(strands.width, (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_EQ(strands.width, (PointArray<float>{1, 2, 3, 4}));
     EXPECT_EQ(strands.smooth, (std::vector<std::uint8_t>{1}));
     // B-spline, given as a matrix: the curve starts at (P0 + 4 P1 + P2) / 6.
     strands = gather(
