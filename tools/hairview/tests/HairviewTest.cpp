@@ -216,6 +216,9 @@ TEST_F(Hairview, BrokenInputGetsAMessageAFailureAndNoPicture) {
     std::vector<float> nan = twoStrands;
     nan[7] = std::nanf("");
     const std::string good = hairBytes(2, {2, 2}, twoStrands);
+    std::string curves;
+    for (int i = 0; i < 26; ++i)
+        curves += "Curves \"linear\" [2] \"nonperiodic\" \"P\" [" + std::to_string(i) + " 0 0 0 1 0] \"constantwidth\" [.1]\n";
     struct Case {
         const char* name;
         std::string bytes;
@@ -231,6 +234,8 @@ TEST_F(Hairview, BrokenInputGetsAMessageAFailureAndNoPicture) {
         {"nocurves.rib", "WorldBegin\nSphere 1 -1 1 360\nWorldEnd\n", "no curves"},
         {"comments.rib", "# nothing but a comment\n", "no curves"},
         {"cut.rib", "WorldBegin\nCurves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 1", "problem"},
+        // Cut inside a request's name, after whole requests and outside any block.
+        {"cutname.rib", curves + "Curv", "cut short"},
         {"garbage.rib", std::string("\x01\x02 not RIB at all \x7f", 20), "problem"},
         {"nanpoint.rib",
          "WorldBegin\nScale 1e30 1e30 1e30\nScale 1e30 1e30 1e30\n"
