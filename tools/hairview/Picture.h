@@ -16,6 +16,7 @@ struct PictureSettings {
     int width = 1200;
     int height = 900;
     std::optional<View> view;  // none: the sheet of all four
+    std::optional<ViewCamera> camera;  // a single view through this camera, before `view`
     Color background;          // linear
     std::string title;         // the file name the sheet's caption shows
     unsigned threads = 1;

@@ -3,6 +3,9 @@
 // view from above the front and to the side.
 #pragma once
 
+#include <optional>
+
+#include "SceneCamera.h"
 #include "StrandSet.h"
 
 namespace hairview {
@@ -15,6 +18,9 @@ class ViewCamera {
   public:
     // A view of `bounds` filling a width x height picture with a margin around it.
     ViewCamera(View view, const Bounds& bounds, int width, int height);
+    // The view through a scene's own camera onto a width x height picture, its screen
+    // window filling it; none when the camera's transformation flattens space.
+    static std::optional<ViewCamera> throughScene(const SceneCamera& camera, int width, int height);
 
     // Pixel position (x right, y down), depth along the view (larger is farther) and
     // pixels per world unit at the point. False for a point behind the camera.
@@ -41,6 +47,8 @@ class ViewCamera {
     }
 
   private:
+    ViewCamera() = default;
+
     bool perspective_ = false;
     float eye_[3] = {0, 0, 0};
     float right_[3], up_[3], forward_[3];
