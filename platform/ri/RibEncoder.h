@@ -8,8 +8,9 @@
 //  - request() opens each request a renderer acts on, by number for the requests this
 //    library knows, by name for those it carries as read; endRequest() closes it. The
 //    requests of a conditional branch that is not taken never come, nor do IfBegin,
-//    ElseIf, Else and IfEnd themselves; archives and procedurals come expanded, each
-//    expansion inside an AttributeBegin/AttributeEnd of its own.
+//    ElseIf, Else and IfEnd themselves; archives and procedurals come expanded where
+//    they are read, a procedural's expansion inside an AttributeBegin/AttributeEnd of
+//    its own, and an inline archive's definition (ArchiveBegin to ArchiveEnd) not at all.
 //  - between the two, the arguments in order, each as the library types it;
 //  - for each parameter of a list, declaredToken() with the declaration in force (its
 //    class, type and array size, from the stream's own declarations and ColorSamples)

@@ -77,9 +77,11 @@ class UnusedRequests final : public RibEncoder {
     void realsShowingType(const RtFloat*, std::size_t) override {}
 };
 
-bool isConditional(Request request) {
+// Requests the reader has acted on for the consumer: the conditions it evaluated, and
+// the ends of an inline archive's definition, which it expands where it is read.
+bool actedOnByTheReader(Request request) {
     return request == Request::IfBegin || request == Request::ElseIf || request == Request::Else ||
-           request == Request::IfEnd;
+           request == Request::IfEnd || request == Request::ArchiveBegin || request == Request::ArchiveEnd;
 }
 
 thread_local bool tBlocksAsRead = false;
@@ -220,15 +222,18 @@ RibStream::RibStream(std::unique_ptr<OutputSink> sink, RibEncoder* consumer)
 
 RibStream::~RibStream() = default;
 
-void RibStream::routeRequest(bool conditional) {
-    // The reader has evaluated the conditions: a consumer sees what a renderer acts on.
-    if (consumer_) encoder_ = conditional || !reader::inTakenBranch() ? unused_.get() : consumer_;
+void RibStream::routeRequest(bool actedOn) {
+    // A consumer sees what a renderer acts on: nothing of a branch not taken, and an
+    // inline archive's requests only where the archive is read.
+    if (!consumer_) return;
+    const bool defining = openBlocks_[static_cast<std::size_t>(Block::Archive)] > 0;
+    encoder_ = actedOn || defining || !reader::inTakenBranch() ? unused_.get() : consumer_;
 }
 
 RibEncoder& RibStream::request(Request request) {
     if (request != Request::Option && request != Request::Declare && request != Request::ErrorHandler)
         bodyStarted_ = true;
-    routeRequest(isConditional(request));
+    routeRequest(actedOnByTheReader(request));
     encoder_->request(request);
     return *encoder_;
 }
@@ -295,8 +300,9 @@ void RibStream::parameters(const char* call, const ClassCounts& counts, RtInt n,
             continue;
         }
         const auto count = static_cast<std::size_t>(parameter->valueCount);
-        encoder_->declaredToken(tokens[i], parameter->declaration,
-                                componentsOf(parameter->declaration, sizing_.colorSamples));
+        encoder_->declaredToken(
+            tokens[i], parameter->declaration,
+            componentsOf(parameter->declaration, sizing_.colorSamples) * parameter->declaration.arraySize);
         switch (parameter->storage) {
             case ValueStorage::Float:
                 encoder_->reals(static_cast<const RtFloat*>(values[i]), count);
@@ -444,6 +450,8 @@ void RibStream::setBinary(bool binary) {
 }
 
 void RibStream::setThreads(unsigned threads) {
+    // A consumer takes the values as they are: there is no text or compression to share out.
+    if (consumer_) return;
     Parallelism parallelism;
     if (threads > 1) {
         if (!pool_) pool_ = ThreadPool::shared();

@@ -143,9 +143,9 @@ class RibStream {
     void closeBlockOnTop(const char* call);
     void endBlockUnder(const char* call, Block block);
     void setBinary(bool binary);
-    // Points the requests that follow at the consumer, or away from it for those a
-    // renderer does not act on.
-    void routeRequest(bool conditional);
+    // Points the request that follows at the consumer, or away from it when a renderer
+    // does not act on it, or the reader has (`actedOn`).
+    void routeRequest(bool actedOn);
     void setThreads(unsigned threads);
     void threadsOption(const char* call, const ParameterDeclaration* declaration, RtPointer value);
     // Keeps what an Option or Attribute request sets, for later queries and conditions.

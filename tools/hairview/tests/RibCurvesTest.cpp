@@ -150,8 +150,9 @@ TEST_F(RibCurves, ArchivesAndObjectInstancesAreExpandedUnderTheTransformationInF
 }
 
 // What a renderer does not draw is not drawn: the reader's own evaluation of each
-// condition decides, inside archives and object definitions too.
-TEST_F(RibCurves, OnlyTheBranchesARendererTakesAreDrawn) {
+// condition decides, inside archives and object definitions too; an inline archive is
+// drawn where it is read, not where it is defined.
+TEST_F(RibCurves, OnlyWhatARendererActsOnIsDrawn) {
     // Each curve is translated to x = 10, 20, ... after its mark; the strands drawn
     // are told apart by where they start.
     auto curveAt = [](int x) { return "TransformBegin Translate " + std::to_string(x) + " 0 0 " + kCurve + " TransformEnd "; };
@@ -174,6 +175,7 @@ TEST_F(RibCurves, OnlyTheBranchesARendererTakesAreDrawn) {
         {"IfBegin \"0\" ObjectBegin 2 " + curveAt(10) + "ObjectEnd ObjectInstance 2 IfEnd", {}},
         {"Option \"searchpath\" \"archive\" [\"" + folder + "\"] ReadArchive \"branches.rib\"", {81}},
         {"IfBegin \"0\" ReadArchive \"" + folder + "/branches.rib\" IfEnd " + curveAt(90), {91}},
+        {"ArchiveBegin \"inline\" " + curveAt(10) + "ArchiveEnd Translate 0 5 0 ReadArchive \"inline\"", {11}},
     };
     for (const Case& c : cases) {
         StrandSet strands;
