@@ -31,7 +31,7 @@ struct Expected {
 };
 
 const std::vector<std::string> kRenderManInterface = {
-    "Ri", "RI_", "Slo_", "Ptc", "ri::readRibFile(", "ri::readRibMemory("};
+    "Ri", "RI_", "Slo_", "Ptc", "ri::readRibFile(", "ri::readRibFileInto(", "ri::readRibMemory("};
 
 // By file name, as the libraries sit in build/bin.
 const std::map<std::string, Expected> kExpected = {

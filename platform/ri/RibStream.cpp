@@ -10,6 +10,7 @@
 #include "os/Platform.h"
 #include "SearchPath.h"
 #include "reader/ReadLimits.h"
+#include "reader/ReadSession.h"
 #include "UndeclaredParameters.h"
 #include "WriterThreads.h"
 
@@ -57,6 +58,30 @@ BlockNames namesOf(Block block) {
 bool onlyWraps(Block block) {
     return block == Block::If || block == Block::Archive || block == Block::Resource || block == Block::Edit ||
            block == Block::EditAttribute || block == Block::EditWorld;
+}
+
+// Takes the requests a consumer is not handed.
+class UnusedRequests final : public RibEncoder {
+  public:
+    void request(Request) override {}
+    void request(std::string_view) override {}
+    void endRequest() override {}
+    void integer(RtInt) override {}
+    void real(RtFloat) override {}
+    void string(std::string_view) override {}
+    void token(std::string_view) override {}
+    void integers(const RtInt*, std::size_t) override {}
+    void reals(const RtFloat*, std::size_t) override {}
+    void strings(const char* const*, std::size_t) override {}
+    void realShowingType(RtFloat) override {}
+    void realsShowingType(const RtFloat*, std::size_t) override {}
+};
+
+// Requests the reader has acted on for the consumer: the conditions it evaluated, and
+// the ends of an inline archive's definition, which it expands where it is read.
+bool actedOnByTheReader(Request request) {
+    return request == Request::IfBegin || request == Request::ElseIf || request == Request::Else ||
+           request == Request::IfEnd || request == Request::ArchiveBegin || request == Request::ArchiveEnd;
 }
 
 thread_local bool tBlocksAsRead = false;
@@ -141,7 +166,16 @@ void RibStream::begin(const char* name) {
         reportError(RIE_NOFILE, RIE_SEVERE, "RiBegin", "%s; nothing will be written", why.c_str());
         sink = OutputSink::discarding();
     }
-    gStream.reset(new RibStream(std::move(sink)));
+    gStream.reset(new RibStream(std::move(sink), nullptr));
+}
+
+bool RibStream::begin(RibEncoder& consumer) {
+    if (gStream) {
+        report("RiBegin", "a stream to %s is already open; no second one", gStream->sink_->name().c_str());
+        return false;
+    }
+    gStream.reset(new RibStream(OutputSink::discarding(), &consumer));
+    return true;
 }
 
 void RibStream::end() {
@@ -167,12 +201,18 @@ void RibStream::end() {
                     why.c_str());
 }
 
-RibStream::RibStream(std::unique_ptr<OutputSink> sink)
-    : sink_(std::move(sink)), ascii_(*sink_), binary_(*sink_), encoder_(&ascii_) {
+RibStream::RibStream(std::unique_ptr<OutputSink> sink, RibEncoder* consumer)
+    : sink_(std::move(sink)),
+      ascii_(*sink_),
+      binary_(*sink_),
+      encoder_(consumer ? consumer : &ascii_),
+      consumer_(consumer),
+      unused_(consumer ? std::make_unique<UnusedRequests>() : nullptr) {
     std::string problem;
     maxThreads_ = writerThreads(&problem);
     if (!problem.empty()) report("RiBegin", "%s", problem.c_str());
     setThreads(maxThreads_);
+    if (consumer_) return;
     static const char kHeader[] = "##RenderMan RIB\n";
     sink_->write(kHeader, sizeof kHeader - 1);
     ascii_.request(Request::Version);
@@ -182,15 +222,25 @@ RibStream::RibStream(std::unique_ptr<OutputSink> sink)
 
 RibStream::~RibStream() = default;
 
+void RibStream::routeRequest(bool actedOn) {
+    // A consumer sees what a renderer acts on: nothing of a branch not taken, and an
+    // inline archive's requests only where the archive is read.
+    if (!consumer_) return;
+    const bool defining = openBlocks_[static_cast<std::size_t>(Block::Archive)] > 0;
+    encoder_ = actedOn || defining || !reader::inTakenBranch() ? unused_.get() : consumer_;
+}
+
 RibEncoder& RibStream::request(Request request) {
     if (request != Request::Option && request != Request::Declare && request != Request::ErrorHandler)
         bodyStarted_ = true;
+    routeRequest(actedOnByTheReader(request));
     encoder_->request(request);
     return *encoder_;
 }
 
 RibEncoder& RibStream::request(std::string_view name) {
     bodyStarted_ = true;
+    routeRequest(false);
     encoder_->request(name);
     return *encoder_;
 }
@@ -250,7 +300,9 @@ void RibStream::parameters(const char* call, const ClassCounts& counts, RtInt n,
             continue;
         }
         const auto count = static_cast<std::size_t>(parameter->valueCount);
-        encoder_->token(tokens[i]);
+        encoder_->declaredToken(
+            tokens[i], parameter->declaration,
+            componentsOf(parameter->declaration, sizing_.colorSamples) * parameter->declaration.arraySize);
         switch (parameter->storage) {
             case ValueStorage::Float:
                 encoder_->reals(static_cast<const RtFloat*>(values[i]), count);
@@ -390,6 +442,7 @@ void RibStream::closeBlockOnTop(const char* call) {
 }
 
 void RibStream::setBinary(bool binary) {
+    if (consumer_) return;
     RibEncoder* next = binary ? static_cast<RibEncoder*>(&binary_) : &ascii_;
     // Text after binary starts on a line of its own, for people who look at the file.
     if (encoder_ == &binary_ && next == &ascii_) sink_->put('\n');
@@ -397,6 +450,8 @@ void RibStream::setBinary(bool binary) {
 }
 
 void RibStream::setThreads(unsigned threads) {
+    // A consumer takes the values as they are: there is no text or compression to share out.
+    if (consumer_) return;
     Parallelism parallelism;
     if (threads > 1) {
         if (!pool_) pool_ = ThreadPool::shared();

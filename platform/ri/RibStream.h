@@ -83,6 +83,9 @@ class RibStream {
     // The open stream, or null; for queries that are not requests.
     static RibStream* active();
     static void begin(const char* name);
+    // A stream whose requests go to a consumer in the process, not to bytes (see
+    // RibEncoder.h); false, with the problem reported, when a stream is already open.
+    static bool begin(RibEncoder& consumer);
     static void end();
 
     ~RibStream();
@@ -115,6 +118,7 @@ class RibStream {
 
     // Bytes written as they stand, between requests: archive records.
     void writeRaw(std::string_view bytes) {
+        if (consumer_) return;
         sink_->write(bytes.data(), bytes.size());
         binaryRequestLast_ = false;
     }
@@ -135,10 +139,13 @@ class RibStream {
     const DeclarationTable& declarations() const { return declarations_; }
 
   private:
-    RibStream(std::unique_ptr<OutputSink> sink);
+    RibStream(std::unique_ptr<OutputSink> sink, RibEncoder* consumer);
     void closeBlockOnTop(const char* call);
     void endBlockUnder(const char* call, Block block);
     void setBinary(bool binary);
+    // Points the request that follows at the consumer, or away from it when a renderer
+    // does not act on it, or the reader has (`actedOn`).
+    void routeRequest(bool actedOn);
     void setThreads(unsigned threads);
     void threadsOption(const char* call, const ParameterDeclaration* declaration, RtPointer value);
     // Keeps what an Option or Attribute request sets, for later queries and conditions.
@@ -152,6 +159,10 @@ class RibStream {
     AsciiEncoder ascii_;
     BinaryEncoder binary_;
     RibEncoder* encoder_;
+    // Where the requests go instead of the sink, if anywhere; a request a renderer does
+    // not act on goes to `unused_`.
+    RibEncoder* consumer_;
+    std::unique_ptr<RibEncoder> unused_;
     bool bodyStarted_ = false;
     // Whether the last bytes written are a binary request, which no line end closes.
     bool binaryRequestLast_ = false;

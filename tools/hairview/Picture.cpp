@@ -37,6 +37,11 @@ Image drawView(const StrandSet& strands, const Bounds& bounds, View view, int wi
 }  // namespace
 
 Image drawPicture(const StrandSet& strands, const PictureSettings& settings) {
+    if (settings.camera) {
+        Image image(settings.width, settings.height, settings.background);
+        drawStrands(strands, *settings.camera, image, settings.threads);
+        return image;
+    }
     const Bounds bounds = boundsOf(strands);
     if (settings.view) return drawView(strands, bounds, *settings.view, settings.width, settings.height, settings);
 

@@ -15,10 +15,11 @@ namespace hairview {
 struct PictureSettings {
     int width = 1200;
     int height = 900;
-    std::optional<View> view;  // none: the sheet of all four
-    Up up = Up::Y;             // the groom's axis that points up
-    Color background;          // linear
-    std::string title;         // the file name the sheet's caption shows
+    std::optional<View> view;          // none: the sheet of all four
+    Up up = Up::Y;                     // the groom's axis that points up
+    std::optional<ViewCamera> camera;  // a single view through this camera, before `view`
+    Color background;                  // linear
+    std::string title;                 // the file name the sheet's caption shows
     unsigned threads = 1;
 };
 

@@ -1,49 +1,40 @@
 #include "RibCurveGatherer.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 namespace hairview {
 
 namespace {
 
+// The most numbers a colour takes: the library refuses more samples than this.
+constexpr std::size_t kMaxColorSamples = 64;
+
 bool oneString(const RibValue& value) { return value.isString && value.strings.size() == 1; }
 
 bool numbers(const RibValue& value, std::size_t count) { return !value.isString && value.numbers.size() == count; }
 
-// Components of a declared type: "float", "color", "point", "hpoint", with an optional
-// array size ("float[2]"); 0 for a type whose values are not numbers.
-int componentsOf(const std::string& type) {
-    std::string base = type;
-    int count = 1;
-    const std::size_t bracket = type.find('[');
-    if (bracket != std::string::npos) {
-        base = type.substr(0, bracket);
-        count = std::atoi(type.c_str() + bracket + 1);
-        if (count <= 0 || count > 1 << 16) return 0;
+Storage storageOf(ri::ParameterClass parameterClass) {
+    switch (parameterClass) {
+        case ri::ParameterClass::Constant:
+            return Storage::Constant;
+        case ri::ParameterClass::Uniform:
+            return Storage::Uniform;
+        case ri::ParameterClass::Varying:
+        case ri::ParameterClass::FaceVarying:
+            return Storage::Varying;
+        case ri::ParameterClass::Vertex:
+        case ri::ParameterClass::FaceVertex:
+            return Storage::Vertex;
     }
-    int size = 0;
-    if (base == "float" || base == "int" || base == "integer") size = 1;
-    if (base == "color" || base == "point" || base == "normal" || base == "vector") size = 3;
-    if (base == "hpoint") size = 4;
-    if (base == "matrix") size = 16;
-    return size * count;
+    return Storage::Uniform;
 }
 
-// The storage class a declaration names; false for a word that names none.
-template <typename Storage>
-bool storageOf(const std::string& word, Storage& storage) {
-    if (word == "constant")
-        storage = Storage::Constant;
-    else if (word == "uniform")
-        storage = Storage::Uniform;
-    else if (word == "varying" || word == "facevarying")
-        storage = Storage::Varying;
-    else if (word == "vertex" || word == "facevertex")
-        storage = Storage::Vertex;
-    else
-        return false;
+bool isIdentity(const Matrix& matrix) {
+    const Matrix identity;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (matrix.m[r][c] != identity.m[r][c]) return false;
     return true;
 }
 
@@ -58,6 +49,66 @@ struct Sample {
 
 }  // namespace
 
+void RibCurveGatherer::request(ri::Request request) {
+    request_.known = true;
+    request_.id = request;
+    request_.arguments.clear();
+}
+
+void RibCurveGatherer::request(std::string_view) {
+    request_.known = false;
+    request_.arguments.clear();
+}
+
+void RibCurveGatherer::endRequest() {
+    if (request_.known) take(request_);
+    request_.arguments.clear();
+}
+
+RibValue& RibCurveGatherer::single() { return request_.arguments.emplace_back(); }
+
+RibValue& RibCurveGatherer::array() {
+    RibValue& value = request_.arguments.emplace_back();
+    value.isArray = true;
+    return value;
+}
+
+void RibCurveGatherer::integer(RtInt value) { single().numbers.push_back(static_cast<float>(value)); }
+
+void RibCurveGatherer::real(RtFloat value) { single().numbers.push_back(value); }
+
+void RibCurveGatherer::string(std::string_view text) {
+    RibValue& value = single();
+    value.isString = true;
+    value.strings.emplace_back(text);
+}
+
+void RibCurveGatherer::token(std::string_view text) { string(text); }
+
+void RibCurveGatherer::declaredToken(std::string_view text, const ri::ParameterDeclaration& declaration,
+                                     std::size_t components) {
+    string(text);
+    RibValue& value = request_.arguments.back();
+    value.declared = true;
+    value.name = declaration.name;
+    value.storage = storageOf(declaration.parameterClass);
+    value.components = components;
+}
+
+void RibCurveGatherer::integers(const RtInt* values, std::size_t n) {
+    RibValue& value = array();
+    value.numbers.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) value.numbers.push_back(static_cast<float>(values[i]));
+}
+
+void RibCurveGatherer::reals(const RtFloat* values, std::size_t n) { array().numbers.assign(values, values + n); }
+
+void RibCurveGatherer::strings(const char* const* values, std::size_t n) {
+    RibValue& value = array();
+    value.isString = true;
+    for (std::size_t i = 0; i < n; ++i) value.strings.emplace_back(values[i] ? values[i] : "");
+}
+
 void RibCurveGatherer::problem(const std::string& what) {
     if (problemCount_++ == 0) firstProblem_ = what;
 }
@@ -65,7 +116,7 @@ void RibCurveGatherer::problem(const std::string& what) {
 void RibCurveGatherer::begin(bool transformOnly) { saved_.push_back({current_, transformOnly}); }
 
 void RibCurveGatherer::end(bool transformOnly) {
-    // An end without its begin is the writer's problem to report; here it changes nothing.
+    // The library closes only the blocks it opened; this guards the gatherer's own stack.
     if (saved_.empty()) return;
     if (transformOnly)
         current_.transform = saved_.back().attributes.transform;
@@ -77,36 +128,89 @@ void RibCurveGatherer::end(bool transformOnly) {
 void RibCurveGatherer::concat(const Matrix& matrix) { current_.transform = matrix.then(current_.transform); }
 
 bool RibCurveGatherer::takeTransform(const RibRequest& request) {
-    const std::string& name = request.name;
     const auto& a = request.arguments;
-    if (name == "Identity") {
-        current_.transform = Matrix();
-    } else if ((name == "Transform" || name == "ConcatTransform") && a.size() == 1 && numbers(a[0], 16)) {
-        const Matrix matrix = Matrix::fromValues(a[0].numbers.data());
-        if (name == "Transform")
-            current_.transform = matrix;
-        else
-            concat(matrix);
-    } else if (name == "Translate" && a.size() == 3 && numbers(a[0], 1) && numbers(a[1], 1) && numbers(a[2], 1)) {
-        concat(Matrix::translation(a[0].numbers[0], a[1].numbers[0], a[2].numbers[0]));
-    } else if (name == "Scale" && a.size() == 3 && numbers(a[0], 1) && numbers(a[1], 1) && numbers(a[2], 1)) {
-        concat(Matrix::scaling(a[0].numbers[0], a[1].numbers[0], a[2].numbers[0]));
-    } else if (name == "Rotate" && a.size() == 4 && numbers(a[0], 1) && numbers(a[1], 1) && numbers(a[2], 1) &&
-               numbers(a[3], 1)) {
-        concat(Matrix::rotation(a[0].numbers[0], a[1].numbers[0], a[2].numbers[0], a[3].numbers[0]));
-    } else if ((name == "CoordinateSystem" || name == "ScopedCoordinateSystem") && !a.empty() && oneString(a[0])) {
-        coordinateSystems_[a[0].strings[0]] = current_.transform;
-    } else if (name == "CoordSysTransform" && !a.empty() && oneString(a[0])) {
-        const auto found = coordinateSystems_.find(a[0].strings[0]);
-        // "world" and "object" are the renderer's own; world space is where the picture is.
-        if (found != coordinateSystems_.end())
-            current_.transform = found->second;
-        else if (a[0].strings[0] == "world")
+    switch (request.id) {
+        case ri::Request::Identity:
             current_.transform = Matrix();
-    } else {
-        return false;
+            return true;
+        case ri::Request::Transform:
+        case ri::Request::ConcatTransform:
+            if (a.size() == 1 && numbers(a[0], 16)) {
+                const Matrix matrix = Matrix::fromValues(a[0].numbers.data());
+                if (request.id == ri::Request::Transform)
+                    current_.transform = matrix;
+                else
+                    concat(matrix);
+            }
+            return true;
+        case ri::Request::Translate:
+        case ri::Request::Scale:
+            if (a.size() == 3 && numbers(a[0], 1) && numbers(a[1], 1) && numbers(a[2], 1)) {
+                const float x = a[0].numbers[0], y = a[1].numbers[0], z = a[2].numbers[0];
+                concat(request.id == ri::Request::Translate ? Matrix::translation(x, y, z) : Matrix::scaling(x, y, z));
+            }
+            return true;
+        case ri::Request::Rotate:
+            if (a.size() == 4 && numbers(a[0], 1) && numbers(a[1], 1) && numbers(a[2], 1) && numbers(a[3], 1))
+                concat(Matrix::rotation(a[0].numbers[0], a[1].numbers[0], a[2].numbers[0], a[3].numbers[0]));
+            return true;
+        case ri::Request::CoordinateSystem:
+        case ri::Request::ScopedCoordinateSystem:
+            if (!a.empty() && oneString(a[0])) coordinateSystems_[a[0].strings[0]] = current_.transform;
+            return true;
+        case ri::Request::CoordSysTransform:
+            if (!a.empty() && oneString(a[0])) {
+                const auto found = coordinateSystems_.find(a[0].strings[0]);
+                // "world" and "object" are the renderer's own; world space is where the picture is.
+                if (found != coordinateSystems_.end())
+                    current_.transform = found->second;
+                else if (a[0].strings[0] == "world")
+                    current_.transform = Matrix();
+            }
+            return true;
+        default:
+            return false;
     }
-    return true;
+}
+
+void RibCurveGatherer::takeCamera(const RibRequest& request) {
+    const auto& a = request.arguments;
+    SceneCamera& camera = sceneCamera_;
+    const bool stated = request.id == ri::Request::Format || request.id == ri::Request::FrameAspectRatio ||
+                        request.id == ri::Request::ScreenWindow || request.id == ri::Request::Projection;
+    cameraStated_ = cameraStated_ || stated;
+    switch (request.id) {
+        case ri::Request::Format:
+            // Kept whole when it fits an int; the picture's own bounds judge it later.
+            if (a.size() == 3 && numbers(a[0], 1) && numbers(a[1], 1) && numbers(a[2], 1) && a[0].numbers[0] >= 1 &&
+                a[1].numbers[0] >= 1 && a[0].numbers[0] < 1e9f && a[1].numbers[0] < 1e9f && a[2].numbers[0] > 0) {
+                camera.xResolution = static_cast<int>(a[0].numbers[0]);
+                camera.yResolution = static_cast<int>(a[1].numbers[0]);
+                camera.pixelAspectRatio = a[2].numbers[0];
+            }
+            break;
+        case ri::Request::FrameAspectRatio:
+            if (a.size() == 1 && numbers(a[0], 1) && a[0].numbers[0] > 0) camera.frameAspectRatio = a[0].numbers[0];
+            break;
+        case ri::Request::ScreenWindow:
+            if (a.size() == 4 && numbers(a[0], 1) && numbers(a[1], 1) && numbers(a[2], 1) && numbers(a[3], 1) &&
+                a[0].numbers[0] != a[1].numbers[0] && a[2].numbers[0] != a[3].numbers[0])
+                for (int i = 0; i < 4; ++i) camera.screenWindow[i] = a[i].numbers[0];
+            break;
+        case ri::Request::Projection:
+            if (!a.empty() && oneString(a[0])) {
+                camera.perspective = a[0].strings[0] == "perspective";
+                for (std::size_t i = 1; i + 1 < a.size(); i += 2)
+                    if (a[i].declared && a[i].name == "fov" && numbers(a[i + 1], 1) && a[i + 1].numbers[0] > 0 &&
+                        a[i + 1].numbers[0] < 180)
+                        camera.fieldOfView = a[i + 1].numbers[0];
+                // The camera transformation starts after the projection.
+                current_.transform = Matrix();
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 void RibCurveGatherer::basis(const RibRequest& request) {
@@ -124,46 +228,25 @@ void RibCurveGatherer::basis(const RibRequest& request) {
     if (basis.step >= 1) current_.basis = basis;
 }
 
-void RibCurveGatherer::declare(const RibRequest& request) {
+void RibCurveGatherer::colorSamples(const RibRequest& request) {
     const auto& a = request.arguments;
-    if (a.size() != 2 || !oneString(a[0]) || !oneString(a[1])) return;
-    std::string name;
-    Declaration declaration;
-    if (lookUp(a[1].strings[0] + " " + a[0].strings[0], name, declaration)) declarations_[name] = declaration;
+    if (a.size() != 2 || a[0].isString || a[0].numbers.empty() || a[0].numbers.size() % 3 != 0) return;
+    const std::size_t n = a[0].numbers.size() / 3;
+    if (n > kMaxColorSamples) return;
+    current_.colorSamples = n;
+    current_.toRgb = a[0].numbers;
 }
 
-bool RibCurveGatherer::lookUp(const std::string& token, std::string& name, Declaration& declaration) const {
-    std::istringstream words(token);
-    std::vector<std::string> parts;
-    for (std::string word; words >> word;) parts.push_back(word);
-    if (parts.empty()) return false;
-    name = parts.back();
-    if (parts.size() == 1) {
-        const auto found = declarations_.find(name);
-        if (found != declarations_.end()) {
-            declaration = found->second;
-            return true;
-        }
-        if (name == "P")
-            declaration = {Storage::Vertex, 3};
-        else if (name == "Pw")
-            declaration = {Storage::Vertex, 4};
-        else if (name == "width")
-            declaration = {Storage::Varying, 1};
-        else if (name == "constantwidth")
-            declaration = {Storage::Constant, 1};
-        else if (name == "Cs" || name == "Os")
-            declaration = {Storage::Varying, 3};
-        else
-            return false;
-        return true;
+void RibCurveGatherer::toRgb(const float* samples, float rgb[3]) const {
+    if (current_.toRgb.empty()) {
+        for (int c = 0; c < 3; ++c) rgb[c] = samples[c];
+        return;
     }
-    std::size_t type = 0;
-    declaration.storage = Storage::Uniform;
-    if (storageOf(parts[0], declaration.storage)) ++type;
-    if (type + 2 != parts.size()) return false;
-    declaration.components = componentsOf(parts[type]);
-    return declaration.components > 0;
+    for (int c = 0; c < 3; ++c) {
+        float sum = 0;
+        for (std::size_t i = 0; i < current_.colorSamples; ++i) sum += samples[i] * current_.toRgb[i * 3 + c];
+        rgb[c] = sum;
+    }
 }
 
 std::string RibCurveGatherer::handleOf(const RibValue& value) {
@@ -175,13 +258,13 @@ std::string RibCurveGatherer::handleOf(const RibValue& value) {
 }
 
 void RibCurveGatherer::take(const RibRequest& request) {
-    const std::string& name = request.name;
-    if (name == "MotionBegin") {
+    const ri::Request id = request.id;
+    if (id == ri::Request::MotionBegin) {
         ++motionDepth_;
         motionTaken_ = false;
         return;
     }
-    if (name == "MotionEnd") {
+    if (id == ri::Request::MotionEnd) {
         if (motionDepth_ > 0) --motionDepth_;
         return;
     }
@@ -190,44 +273,64 @@ void RibCurveGatherer::take(const RibRequest& request) {
         if (motionTaken_) return;
         motionTaken_ = true;
     }
-    if (name == "AttributeBegin" || name == "WorldBegin" || name == "FrameBegin") {
-        begin(false);
-        // World space is where curves are placed; what the camera does is not the picture's.
-        if (name == "WorldBegin") current_.transform = Matrix();
-    } else if (name == "AttributeEnd" || name == "WorldEnd" || name == "FrameEnd") {
-        end(false);
-    } else if (name == "TransformBegin") {
-        begin(true);
-    } else if (name == "TransformEnd") {
-        end(true);
-    } else if (takeTransform(request)) {
-    } else if ((name == "Color" || name == "Opacity") && !request.arguments.empty()) {
-        // Written either as one array or as three numbers.
-        std::vector<float> values;
-        for (const RibValue& value : request.arguments)
-            if (!value.isString) values.insert(values.end(), value.numbers.begin(), value.numbers.end());
-        if (values.size() == 3) {
-            float* target = name == "Color" ? current_.color : current_.opacity;
-            for (int c = 0; c < 3; ++c) target[c] = values[c];
-        }
-    } else if (name == "Basis") {
-        basis(request);
-    } else if (name == "Declare") {
-        declare(request);
-    } else if (name == "ObjectBegin") {
-        begin(false);
-        current_.transform = Matrix();
-        defining_.push_back(request.arguments.empty() ? std::string() : handleOf(request.arguments[0]));
-        objects_[defining_.back()] = StrandSet();
-    } else if (name == "ObjectEnd") {
-        if (!defining_.empty()) {
-            defining_.pop_back();
+    if (takeTransform(request)) return;
+    switch (id) {
+        case ri::Request::WorldBegin:
+            // The transformation in force is the camera's; curves are placed in world space.
+            sceneCamera_.worldToCamera = current_.transform;
+            if (!camera_ && (cameraStated_ || !isIdentity(current_.transform))) camera_ = sceneCamera_;
+            begin(false);
+            current_.transform = Matrix();
+            break;
+        case ri::Request::AttributeBegin:
+        case ri::Request::FrameBegin:
+            begin(false);
+            break;
+        case ri::Request::AttributeEnd:
+        case ri::Request::WorldEnd:
+        case ri::Request::FrameEnd:
             end(false);
-        }
-    } else if (name == "ObjectInstance") {
-        instance(request);
-    } else if (name == "Curves") {
-        curves(request);
+            break;
+        case ri::Request::TransformBegin:
+            begin(true);
+            break;
+        case ri::Request::TransformEnd:
+            end(true);
+            break;
+        case ri::Request::Color:
+        case ri::Request::Opacity:
+            // The library hands a colour over as one array of the samples in force.
+            if (request.arguments.size() == 1 && numbers(request.arguments[0], current_.colorSamples))
+                toRgb(request.arguments[0].numbers.data(),
+                      id == ri::Request::Color ? current_.color : current_.opacity);
+            break;
+        case ri::Request::ColorSamples:
+            colorSamples(request);
+            break;
+        case ri::Request::Basis:
+            basis(request);
+            break;
+        case ri::Request::ObjectBegin:
+            begin(false);
+            current_.transform = Matrix();
+            defining_.push_back(request.arguments.empty() ? std::string() : handleOf(request.arguments[0]));
+            objects_[defining_.back()] = StrandSet();
+            break;
+        case ri::Request::ObjectEnd:
+            if (!defining_.empty()) {
+                defining_.pop_back();
+                end(false);
+            }
+            break;
+        case ri::Request::ObjectInstance:
+            instance(request);
+            break;
+        case ri::Request::Curves:
+            curves(request);
+            break;
+        default:
+            takeCamera(request);
+            break;
     }
 }
 
@@ -301,19 +404,15 @@ void RibCurveGatherer::curves(const RibRequest& request) {
         return;
     }
 
-    struct Parameter {
-        const std::vector<float>* values = nullptr;
-        Declaration declaration;
-    };
     Parameter position, homogeneous, width, constantWidth, color, opacity;
     for (std::size_t i = 3; i + 1 < a.size(); i += 2) {
         if (!oneString(a[i])) {
             problem("a Curves request whose parameter list has no name where one belongs");
             return;
         }
-        std::string name;
-        Declaration declaration;
-        if (!lookUp(a[i].strings[0], name, declaration)) continue;
+        // A parameter the stream carries undeclared is none of those a curve is drawn with.
+        if (!a[i].declared) continue;
+        const std::string& name = a[i].name;
         Parameter* parameter = name == "P"               ? &position
                                : name == "Pw"            ? &homogeneous
                                : name == "width"         ? &width
@@ -322,29 +421,36 @@ void RibCurveGatherer::curves(const RibRequest& request) {
                                : name == "Os"            ? &opacity
                                                          : nullptr;
         if (parameter == nullptr) continue;
-        const Storage storage = declaration.storage;
+        const Storage storage = a[i].storage;
         const std::uint64_t due = storage == Storage::Vertex    ? vertices
                                   : storage == Storage::Varying ? varying
                                   : storage == Storage::Uniform ? counts.size()
                                                                 : 1;
-        if (a[i + 1].isString || a[i + 1].numbers.size() != due * declaration.components) {
+        if (a[i + 1].isString || a[i + 1].numbers.size() != due * a[i].components) {
             problem("a Curves request whose \"" + name + "\" holds " + std::to_string(a[i + 1].size()) +
-                    " values where " + std::to_string(due * declaration.components) + " are due");
+                    " values where " + std::to_string(due * a[i].components) + " are due");
             return;
         }
         parameter->values = &a[i + 1].numbers;
-        parameter->declaration = declaration;
+        parameter->storage = storage;
+        parameter->components = a[i].components;
     }
-    const bool hasPw =
-        position.values == nullptr && homogeneous.values != nullptr && homogeneous.declaration.components == 4;
+    const bool hasPw = position.values == nullptr && homogeneous.values != nullptr && homogeneous.components == 4;
     if (position.values == nullptr && !hasPw) {
         problem("a Curves request without \"P\"");
         return;
     }
-    if (position.values && position.declaration.components != 3) {
+    if (position.values && position.components != 3) {
         problem("a Curves request whose \"P\" is not a point");
         return;
     }
+    // Colours of other than the samples in force are not colours this frame can show.
+    for (const Parameter* colour : {&color, &opacity})
+        if (colour->values && colour->components != current_.colorSamples) {
+            problem("a Curves request whose colour has " + std::to_string(colour->components) + " samples where " +
+                    std::to_string(current_.colorSamples) + " are in force");
+            return;
+        }
 
     float start[4], end[4];
     basis.startWeights(start);
@@ -357,12 +463,12 @@ void RibCurveGatherer::curves(const RibRequest& request) {
 
     // A value of the parameter at a sample: the control vertices weighted, the varying
     // value, the curve's or the request's.
-    auto valueAt = [&](const Parameter& parameter, std::size_t curve, const Sample& sample, int component,
+    auto valueAt = [&](const Parameter& parameter, std::size_t curve, const Sample& sample, std::size_t component,
                        float otherwise) {
-        if (parameter.values == nullptr || component >= parameter.declaration.components) return otherwise;
+        if (parameter.values == nullptr || component >= parameter.components) return otherwise;
         const std::vector<float>& values = *parameter.values;
-        const int size = parameter.declaration.components;
-        const Storage storage = parameter.declaration.storage;
+        const std::size_t size = parameter.components;
+        const Storage storage = parameter.storage;
         if (storage == Storage::Vertex) {
             float sum = 0;
             for (int k = 0; k < sample.vertices; ++k)
@@ -414,10 +520,18 @@ void RibCurveGatherer::curves(const RibRequest& request) {
             out.points.insert(out.points.end(), world, world + 3);
             const float constant = valueAt(constantWidth, c, sample, 0, 1.0f);
             out.width.push_back(valueAt(width, c, sample, 0, constant) * widthScale);
-            float opacities[3];
+            float colours[3], opacities[3];
+            if (color.values || opacity.values) {
+                float samples[kMaxColorSamples];
+                for (std::size_t i = 0; i < current_.colorSamples; ++i) samples[i] = valueAt(color, c, sample, i, 0);
+                if (color.values) toRgb(samples, colours);
+                for (std::size_t i = 0; i < current_.colorSamples; ++i) samples[i] = valueAt(opacity, c, sample, i, 0);
+                if (opacity.values) toRgb(samples, opacities);
+            }
             for (int i = 0; i < 3; ++i) {
-                out.color.push_back(valueAt(color, c, sample, i, current_.color[i]));
-                opacities[i] = valueAt(opacity, c, sample, i, current_.opacity[i]);
+                if (!color.values) colours[i] = current_.color[i];
+                if (!opacity.values) opacities[i] = current_.opacity[i];
+                out.color.push_back(colours[i]);
             }
             // A grey opacity is kept as it is: a third of three times it may round away.
             const bool grey = opacities[0] == opacities[1] && opacities[1] == opacities[2];

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "SceneCamera.h"
 #include "StrandSet.h"
 
 namespace hairview {
@@ -16,8 +18,9 @@ constexpr std::uint64_t kMaxPoints = std::uint64_t(1) << 26;
 
 // Reads the RIB file at path ("-" for the standard input); false with a one-line reason
 // in `error` when anything in it could not be read or followed. The reader prints its
-// own messages about the file on the standard error stream.
+// own messages about the file on the standard error stream. `camera`, when given, is
+// set to the camera of the file's first world, if it has one.
 bool readRibStrands(const std::string& path, StrandSet& strands, std::string& error,
-                    std::uint64_t maxPoints = kMaxPoints);
+                    std::uint64_t maxPoints = kMaxPoints, std::optional<SceneCamera>* camera = nullptr);
 
 }  // namespace hairview

@@ -44,7 +44,7 @@ Kind kindOf(const std::string& path, std::string& error) {
 
 }  // namespace
 
-bool readStrands(const std::string& path, StrandSet& strands, std::string& error) {
+bool readStrands(const std::string& path, StrandSet& strands, std::string& error, std::optional<SceneCamera>* camera) {
     switch (kindOf(path, error)) {
         case Kind::Unreadable:
             return false;
@@ -56,7 +56,7 @@ bool readStrands(const std::string& path, StrandSet& strands, std::string& error
             if (strands.strandCount() == 0) error = "no strand of two points or more to draw";
             break;
         case Kind::Rib:
-            if (!readRibStrands(path, strands, error)) return false;
+            if (!readRibStrands(path, strands, error, kMaxPoints, camera)) return false;
             if (strands.strandCount() == 0) error = "no curves to draw";
             break;
     }

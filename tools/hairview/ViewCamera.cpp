@@ -101,4 +101,42 @@ ViewCamera::ViewCamera(View view, const Bounds& bounds, int width, int height, U
         for (double* axis : {right_, up_, forward_}) set(axis, axis[0], -axis[2], axis[1]);
 }
 
+std::optional<ViewCamera> ViewCamera::throughScene(const SceneCamera& scene, int width, int height) {
+    // Points are rows, p M: the columns of the linear part give the camera's x, y and z
+    // of a world offset, and the eye is the world point the transformation takes to 0.
+    const float(*m)[4] = scene.worldToCamera.m;
+    const double det = double(m[0][0]) * (double(m[1][1]) * m[2][2] - double(m[1][2]) * m[2][1]) -
+                       double(m[0][1]) * (double(m[1][0]) * m[2][2] - double(m[1][2]) * m[2][0]) +
+                       double(m[0][2]) * (double(m[1][0]) * m[2][1] - double(m[1][1]) * m[2][0]);
+    if (!(std::fabs(det) > 0) || !std::isfinite(det)) return std::nullopt;
+    ViewCamera view;
+    for (int k = 0; k < 3; ++k) set(k == 0 ? view.right_ : k == 1 ? view.up_ : view.forward_, m[0][k], m[1][k], m[2][k]);
+    // eye L = -t, by Cramer's rule on the transposed system. Depths are then measured
+    // from the eye itself, in world units.
+    for (int i = 0; i < 3; ++i) {
+        double column[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) column[r][c] = r == i ? -double(m[3][c]) : m[r][c];
+        const double d = column[0][0] * (column[1][1] * column[2][2] - column[1][2] * column[2][1]) -
+                         column[0][1] * (column[1][0] * column[2][2] - column[1][2] * column[2][0]) +
+                         column[0][2] * (column[1][0] * column[2][1] - column[1][1] * column[2][0]);
+        view.center_[i] = d / det;
+    }
+    float left, right, bottom, top;
+    scene.window(left, right, bottom, top);
+    // Screen x and y are camera x and y, divided by depth and by tan(fov / 2) in
+    // perspective; the screen window spans the picture.
+    const double focal = scene.perspective ? 1 / std::tan(scene.fieldOfView * M_PI / 360) : 1;
+    const double pixelsPerScreenX = width / (double(right) - left);
+    const double pixelsPerScreenY = height / (double(top) - bottom);
+    view.perspective_ = scene.perspective;
+    view.scale_ = pixelsPerScreenX * focal;
+    view.centerX_ = -left * pixelsPerScreenX;
+    view.centerY_ = top * pixelsPerScreenY;
+    // A screen window of another shape than the picture stretches it, as the render does.
+    const double stretch = pixelsPerScreenY / pixelsPerScreenX;
+    for (double& c : view.up_) c *= stretch;
+    return view;
+}
+
 }  // namespace hairview

@@ -3,6 +3,9 @@
 // view from above the front and to the side.
 #pragma once
 
+#include <optional>
+
+#include "SceneCamera.h"
 #include "StrandSet.h"
 
 namespace hairview {
@@ -21,9 +24,12 @@ class ViewCamera {
     // framing is worked out in double precision about the centre of the bounds, so that
     // a groom anywhere a float reaches is framed.
     ViewCamera(View view, const Bounds& bounds, int width, int height, Up up = Up::Y);
+    // The view through a scene's own camera onto a width x height picture, its screen
+    // window filling it; none when the camera's transformation flattens space.
+    static std::optional<ViewCamera> throughScene(const SceneCamera& camera, int width, int height);
 
     // Pixel position (x right, y down), depth along the view (larger is farther, in
-    // units of the groom's size) and pixels per world unit at the point. False for a
+    // units of the groom's size, or of the world through a scene's camera) and pixels per world unit at the point. False for a
     // point behind the camera.
     bool project(const float p[3], float& x, float& y, float& depth, float& pixelsPerUnit) const {
         const double d[3] = {double(p[0]) - center_[0], double(p[1]) - center_[1], double(p[2]) - center_[2]};
@@ -49,8 +55,10 @@ class ViewCamera {
     }
 
   private:
+    ViewCamera() = default;
+
     bool perspective_ = false;
-    double center_[3] = {0, 0, 0};  // the centre of the bounds
+    double center_[3] = {0, 0, 0};  // the centre of the bounds, or a scene camera's eye
     double eyeDistance_ = 0;        // from the eye to the centre, along the view
     double depthUnit_ = 1;          // the groom's size
     double right_[3], up_[3], forward_[3];

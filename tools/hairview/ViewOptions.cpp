@@ -9,15 +9,20 @@
 namespace hairview {
 
 const char* const kUsage =
-    "usage: hairview IN OUT.png [--size WxH] [--view front|side|top|persp|sheet] [--up y|z] [--background R,G,B]\n"
+    "usage: hairview IN OUT.png [--size WxH] [--view front|side|top|persp|camera|sheet]\n"
+    "                [--up y|z] [--background R,G,B]\n"
     "  draws the strands of IN into a PNG picture, without a renderer\n"
     "  IN: a HAIR file, or a RIB file (\"-\" for standard input) whose curves are drawn as\n"
-    "      a renderer would get them, archives and procedurals expanded and their\n"
-    "      transformations applied\n"
+    "      a renderer would get them: archives and procedurals expanded, conditions\n"
+    "      evaluated, transformations and colour samples applied\n"
     "  --size: the picture in pixels (default 1200x900; 16 to 16384 a side, 32 Mpixels\n"
-    "      in all)\n"
-    "  --view: front (from +z), side (from +x), top (from +y), persp, or sheet, all four\n"
-    "      side by side with the file name, counts and bounds (the default)\n"
+    "      in all); with --view camera it stands for the frame's Format, as a render\n"
+    "      at that resolution would frame it\n"
+    "  --view: front (from +z), side (from +x), top (from +y), persp, camera, or sheet,\n"
+    "      all four side by side with the file name, counts and bounds (the default);\n"
+    "      camera looks through the camera of a RIB file's first frame (Format,\n"
+    "      FrameAspectRatio, ScreenWindow, Projection and the transformation at\n"
+    "      WorldBegin; 640x480 without a Format), so the hair sits where it renders\n"
     "  --up: the axis that points up in the groom, y (the default) or z; with z, front\n"
     "      looks from -y, side from +x and top from +z\n"
     "  --background: the colour behind the strands, 0 to 1 each (default 0.16,0.16,0.17)\n"
@@ -50,7 +55,8 @@ bool parseSize(const std::string& text, ViewOptions& options) {
 bool parseView(const std::string& text, ViewOptions& options) {
     static const std::pair<const char*, View> kViews[] = {
         {"front", View::Front}, {"side", View::Side}, {"top", View::Top}, {"persp", View::Perspective}};
-    if (text == "sheet") {
+    options.sceneCamera = text == "camera";
+    if (text == "sheet" || options.sceneCamera) {
         options.view.reset();
         return true;
     }
@@ -105,12 +111,13 @@ CommandKind parseViewOptions(int count, char** arguments, ViewOptions& options, 
             return CommandKind::BadUsage;
         }
         const std::string value = arguments[++i];
+        options.sizeGiven = options.sizeGiven || option == "--size";
         if (option == "--size" && !parseSize(value, options)) {
             error = "bad --size \"" + value + "\": give WIDTHxHEIGHT, 16 to 16384 each, 32 Mpixels at most";
             return CommandKind::BadUsage;
         }
         if (option == "--view" && !parseView(value, options)) {
-            error = "bad --view \"" + value + "\": give front, side, top, persp or sheet";
+            error = "bad --view \"" + value + "\": give front, side, top, persp, camera or sheet";
             return CommandKind::BadUsage;
         }
         if (option == "--up" && !parseUp(value, options)) {

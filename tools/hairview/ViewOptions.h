@@ -1,4 +1,4 @@
-// hairview's command line: IN OUT.png [--size WxH] [--view front|side|top|persp|sheet]
+// hairview's command line: IN OUT.png [--size WxH] [--view front|side|top|persp|camera|sheet]
 // [--up y|z] [--background R,G,B], with the conventions every program shares.
 #pragma once
 
@@ -17,7 +17,9 @@ struct ViewOptions {
     std::string output;
     int width = 1200;
     int height = 900;
-    std::optional<View> view;  // none: the sheet
+    bool sizeGiven = false;                 // --size, which a scene camera's Format yields to
+    std::optional<View> view;               // none: the sheet, or the scene's camera
+    bool sceneCamera = false;               // --view camera: through the RIB frame's camera
     Up up = Up::Y;
     Color background{0.16f, 0.16f, 0.17f};  // as the PNG shows it, 0 to 1
 };

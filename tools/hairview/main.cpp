@@ -2,6 +2,7 @@
 // the curves a RIB file gives a renderer.
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "CommandLine.h"
@@ -17,6 +18,30 @@ namespace {
 std::string baseName(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The picture through the scene's camera, --size standing for its Format.
+bool throughSceneCamera(const hairview::ViewOptions& options, hairview::SceneCamera camera,
+                        hairview::PictureSettings& settings, std::string& error) {
+    using namespace hairview;
+    if (options.sizeGiven) {
+        camera.xResolution = options.width;
+        camera.yResolution = options.height;
+    } else if (camera.xResolution < kMinSide || camera.yResolution < kMinSide || camera.xResolution > kMaxSide ||
+               camera.yResolution > kMaxSide ||
+               static_cast<long long>(camera.xResolution) * camera.yResolution > kMaxPixels) {
+        error = "the frame's Format " + std::to_string(camera.xResolution) + "x" + std::to_string(camera.yResolution) +
+                " is not a size hairview draws; give --size";
+        return false;
+    }
+    settings.width = camera.xResolution;
+    settings.height = camera.yResolution;
+    settings.camera = ViewCamera::throughScene(camera, settings.width, settings.height);
+    if (!settings.camera) {
+        error = "the frame's camera transformation flattens space; there is no view through it";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -41,7 +66,8 @@ int main(int argc, char** argv) {
     if (options.input == "-" && command_line::standardInputIsTerminal()) return program.usageOnly();
     try {
         StrandSet strands;
-        if (!readStrands(options.input, strands, error)) {
+        std::optional<SceneCamera> camera;
+        if (!readStrands(options.input, strands, error, &camera)) {
             std::fprintf(stderr, "hairview: %s: %s\n", options.input.c_str(), error.c_str());
             return 1;
         }
@@ -50,6 +76,14 @@ int main(int argc, char** argv) {
         settings.height = options.height;
         settings.view = options.view;
         settings.up = options.up;
+        if (options.sceneCamera && !camera)
+            return program.usageError(
+                "--view camera needs a RIB frame with a camera (a Projection, Format, ScreenWindow or camera "
+                "transformation before WorldBegin)");
+        if (options.sceneCamera && !throughSceneCamera(options, *camera, settings, error)) {
+            std::fprintf(stderr, "hairview: %s: %s\n", options.input.c_str(), error.c_str());
+            return 1;
+        }
         settings.background = {linearFromSrgb(options.background.r), linearFromSrgb(options.background.g),
                                linearFromSrgb(options.background.b)};
         settings.title = baseName(options.input);

@@ -53,6 +53,7 @@ void RibParser::run() {
                 // Input cut short may have cut the last request short too: better
                 // lost than replayed with arguments missing.
                 if (tokenizer_.endedEarly()) inRequest_ = false;
+                nameEndsInput_ = inRequest_ && argumentCount_ == 0 && tokenizer_.offset() == requestNameEnd_;
                 finishRequest();
                 if (!tokenizer_.failure().empty())
                     diagnostics_.problem(tokenizer_.line(), nullptr, "input ends early: " + tokenizer_.failure());
@@ -60,6 +61,7 @@ void RibParser::run() {
             case TokenKind::Request:
                 finishRequest();
                 startRequest();
+                requestNameEnd_ = tokenizer_.offset();
                 break;
             case TokenKind::Comment:
                 comment();
@@ -303,7 +305,12 @@ void RibParser::finishRequest() {
             std::optional<ValuesNotKept> untaken;
             if (!inTakenBranch()) untaken.emplace();
             if (!replayRequest(request_, arguments)) {
-                if (writeVerbatim(request_, arguments_, argumentCount_))
+                // A name no request has, with not even a line end after it, is most
+                // likely a request the input was cut short in; it is not carried.
+                if (nameEndsInput_)
+                    diagnostics_.problem(requestLine_, request_.c_str(),
+                                         "the input ends inside this name, which no request has: it was cut short");
+                else if (writeVerbatim(request_, arguments_, argumentCount_))
                     diagnostics_.noteOnce(request_, requestLine_, request_.c_str(),
                                           "not a request this library knows; carried as read");
             } else if (!arguments.ok()) {

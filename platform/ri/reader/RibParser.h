@@ -71,6 +71,9 @@ class RibParser {
     std::uint64_t failedAt_ = 0;
     std::string request_;
     int requestLine_ = 0;
+    // Where the current request's name ended, and whether the input ended right there.
+    std::uint64_t requestNameEnd_ = 0;
+    bool nameEndsInput_ = false;
     // What the current request holds, against the limits of one request.
     std::uint64_t numbers_ = 0;
     std::uint64_t strings_ = 0;

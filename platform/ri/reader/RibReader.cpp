@@ -1,6 +1,7 @@
 #include "RibReader.h"
 
 #include "ReadSession.h"
+#include "RibStream.h"
 
 namespace ri {
 
@@ -16,6 +17,15 @@ std::uint64_t readRibFile(const char* path, const ReadOptions& options) {
     reader::ReadRequest request;
     request.name = std::string(path) == "-" ? "<standard input>" : path;
     return reader::readNested(*source, request, &options);
+}
+
+std::uint64_t readRibFileInto(const char* path, const ReadOptions& options, RibEncoder& consumer) {
+    if (!RibStream::begin(consumer)) return 1;
+    // Ended also when the consumer throws, so that the process may open another stream.
+    struct StreamEnd {
+        ~StreamEnd() { RibStream::end(); }
+    } streamEnd;
+    return readRibFile(path, options);
 }
 
 std::uint64_t readRibMemory(const void* data, std::size_t size, const char* name, const ReadOptions& options) {

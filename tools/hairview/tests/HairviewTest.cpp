@@ -249,11 +249,105 @@ TEST_F(Hairview, AZUpGroomWithUpZLooksAsItsYUpCopyDoes) {
     }
 }
 
+// Through the frame's own camera the strands lie where a render of the frame covers:
+// the expected pixels are worked out here from the projection the requests describe, a
+// perspective with an off-centre screen window seen from a camera moved and mirrored.
+TEST_F(Hairview, TheCameraViewPutsTheStrandsWhereTheFrameRendersThem) {
+    // Camera space is world space mirrored in z and moved 10 along it: (x, y, 10 - z).
+    const std::string camera =
+        "Projection \"perspective\" \"fov\" [40]\n"
+        "ScreenWindow -1 3 -1 1\n"
+        "Scale 1 1 -1\n"
+        "Translate 0 0 -10\n";
+    // Strands upright, a unit long, at the foot of each: one behind the camera.
+    const float feet[][3] = {{0, 0, 0}, {1, -0.5f, 5}, {-1, 0.5f, 0}, {2.5f, 0, -10}, {0, 0, 20}};
+    std::string world = "WorldBegin\nColor [1 1 1]\n";
+    for (const auto& f : feet) {
+        char curve[256];
+        std::snprintf(curve, sizeof curve,
+                      "Curves \"linear\" [2] \"nonperiodic\" \"P\" [%g %g %g %g %g %g] \"constantwidth\" [0.1]\n", f[0],
+                      f[1], f[2], f[0], f[1] + 1, f[2]);
+        world += curve;
+    }
+    world += "WorldEnd\n";
+    const double focal = 1 / std::tan(20 * M_PI / 180);
+    struct Run {
+        std::string format, options;
+        int width, height;
+    };
+    // --size stands for the Format, as rendering at another resolution would frame it.
+    for (const Run& r : {Run{"Format 200 100 1\n", "", 200, 100}, Run{"Format 200 100 1\n", "--size 400x200", 400, 200},
+                         Run{"", "", 640, 480}}) {
+        const std::string rib = save("frame.rib", r.format + camera + world);
+        const std::string png = folder + "/camera.png";
+        ASSERT_EQ(view(rib, png, "--view camera " + r.options), 0) << errors;
+        const Picture picture = readPng(png);
+        ASSERT_EQ(picture.width, r.width) << r.options;
+        ASSERT_EQ(picture.height, r.height) << r.options;
+        // Each strand's ends in pixels; the one behind the camera projects nowhere.
+        struct Segment {
+            double x0, y0, x1, y1;
+        };
+        std::vector<Segment> segments;
+        auto toPixel = [&](const float p[3], double& x, double& y) {
+            const double depth = 10 - p[2];
+            const double sx = focal * p[0] / depth, sy = focal * p[1] / depth;
+            x = (sx + 1) / 4 * r.width;
+            y = (1 - sy) / 2 * r.height;
+        };
+        for (const auto& f : feet) {
+            if (10 - f[2] <= 0) continue;
+            const float top[3] = {f[0], f[1] + 1, f[2]};
+            Segment segment;
+            toPixel(f, segment.x0, segment.y0);
+            toPixel(top, segment.x1, segment.y1);
+            segments.push_back(segment);
+        }
+        const std::uint8_t* background = picture.at(0, 0);
+        // Along each strand the picture is covered.
+        int inside = 0;
+        for (const Segment& s : segments)
+            for (double t = 0.2; t < 0.85; t += 0.2) {
+                const int x = int(s.x0 + t * (s.x1 - s.x0)), y = int(s.y0 + t * (s.y1 - s.y0));
+                if (x < 0 || y < 0 || x >= r.width || y >= r.height) continue;
+                ++inside;
+                EXPECT_TRUE(drawn(picture.at(x, y), background)) << r.options << " pixel " << x << "," << y;
+            }
+        EXPECT_GE(inside, 12) << r.options;
+        // Away from every strand it is not.
+        const double margin = 3 + 0.1 * focal / 5 * r.width / 4;
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x) {
+                double nearest = 1e9;
+                for (const Segment& s : segments) {
+                    const double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
+                    double t = ((x + 0.5 - s.x0) * dx + (y + 0.5 - s.y0) * dy) / (dx * dx + dy * dy);
+                    t = std::max(0.0, std::min(1.0, t));
+                    nearest = std::min(nearest, std::hypot(x + 0.5 - s.x0 - t * dx, y + 0.5 - s.y0 - t * dy));
+                }
+                if (nearest > margin) {
+                    ASSERT_FALSE(drawn(picture.at(x, y), background)) << r.options << " pixel " << x << "," << y;
+                }
+            }
+    }
+    // Without a camera to look through: a HAIR file, and a RIB frame that sets none.
+    const std::string hair = save("two.hair", hairBytes(1, {1}, {0, 0, 0, 0, 1, 0}));
+    const std::string bare = save("bare.rib", world);
+    for (const std::string& in : {hair, bare}) {
+        EXPECT_EQ(view(in, folder + "/none.png", "--view camera"), 2) << in;
+        EXPECT_NE(errors.find("--view camera needs a RIB frame with a camera"), std::string::npos) << errors;
+        EXPECT_FALSE(exists(folder + "/none.png"));
+    }
+}
+
 TEST_F(Hairview, BrokenInputGetsAMessageAFailureAndNoPicture) {
     const std::vector<float> twoStrands = {0, 0, 0, 0, 1, 0, 0, 2, 0, 1, 0, 0, 1, 1, 0, 1, 2, 0};
     std::vector<float> nan = twoStrands;
     nan[7] = std::nanf("");
     const std::string good = hairBytes(2, {2, 2}, twoStrands);
+    std::string curves;
+    for (int i = 0; i < 26; ++i)
+        curves += "Curves \"linear\" [2] \"nonperiodic\" \"P\" [" + std::to_string(i) + " 0 0 0 1 0] \"constantwidth\" [.1]\n";
     struct Case {
         const char* name;
         std::string bytes;
@@ -269,6 +363,8 @@ TEST_F(Hairview, BrokenInputGetsAMessageAFailureAndNoPicture) {
         {"nocurves.rib", "WorldBegin\nSphere 1 -1 1 360\nWorldEnd\n", "no curves"},
         {"comments.rib", "# nothing but a comment\n", "no curves"},
         {"cut.rib", "WorldBegin\nCurves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 1", "problem"},
+        // Cut inside a request's name, after whole requests and outside any block.
+        {"cutname.rib", curves + "Curv", "cut short"},
         {"garbage.rib", std::string("\x01\x02 not RIB at all \x7f", 20), "problem"},
         {"nanpoint.rib",
          "WorldBegin\nScale 1e30 1e30 1e30\nScale 1e30 1e30 1e30\n"

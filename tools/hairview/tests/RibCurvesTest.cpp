@@ -150,6 +150,82 @@ TEST_F(RibCurves, ArchivesAndObjectInstancesAreExpandedUnderTheTransformationInF
     expectPoint(strands, 6, 1, 0, -3, "second instance");
 }
 
+// What a renderer does not draw is not drawn: the reader's own evaluation of each
+// condition decides, inside archives and object definitions too; an inline archive is
+// drawn where it is read, not where it is defined.
+TEST_F(RibCurves, OnlyWhatARendererActsOnIsDrawn) {
+    // Each curve is translated to x = 10, 20, ... after its mark; the strands drawn
+    // are told apart by where they start.
+    auto curveAt = [](int x) { return "TransformBegin Translate " + std::to_string(x) + " 0 0 " + kCurve + " TransformEnd "; };
+    save("branches.rib", "IfBegin \"0\" " + curveAt(70) + "Else " + curveAt(80) + "IfEnd\n");
+    struct Case {
+        std::string world;
+        std::vector<float> drawnAt;  // x of each strand's first point
+    };
+    const std::vector<Case> cases = {
+        {"IfBegin \"0\" " + curveAt(10) + "IfEnd", {}},
+        {"IfBegin \"1\" " + curveAt(10) + "IfEnd", {11}},
+        {"IfBegin \"0\" " + curveAt(10) + "ElseIf \"1\" " + curveAt(20) + "Else " + curveAt(30) + "IfEnd", {21}},
+        {"IfBegin \"0\" " + curveAt(10) + "Else " + curveAt(30) + "IfEnd " + curveAt(40), {31, 41}},
+        {"Option \"user\" \"int pass\" [2] IfBegin \"$Option:user:pass == 2\" " + curveAt(10) + "Else " + curveAt(20) +
+             "IfEnd",
+         {11}},
+        // An untaken branch sets nothing either: neither a transformation nor a colour.
+        {"IfBegin \"0\" Translate 0 0 100 IfEnd " + curveAt(50), {51}},
+        {"ObjectBegin 1 IfBegin \"0\" " + curveAt(10) + "IfEnd " + curveAt(60) + " ObjectEnd ObjectInstance 1", {61}},
+        {"IfBegin \"0\" ObjectBegin 2 " + curveAt(10) + "ObjectEnd ObjectInstance 2 IfEnd", {}},
+        {"Option \"searchpath\" \"archive\" [\"" + folder + "\"] ReadArchive \"branches.rib\"", {81}},
+        {"IfBegin \"0\" ReadArchive \"" + folder + "/branches.rib\" IfEnd " + curveAt(90), {91}},
+        {"ArchiveBegin \"inline\" " + curveAt(10) + "ArchiveEnd Translate 0 5 0 ReadArchive \"inline\"", {11}},
+    };
+    for (const Case& c : cases) {
+        StrandSet strands;
+        std::string error;
+        const std::string rib = save("scene.rib", "WorldBegin\n" + c.world + "\nWorldEnd\n");
+        ASSERT_EQ(hairview::readRibStrands(rib, strands, error), true) << error << "\n" << c.world;
+        std::vector<float> drawnAt;
+        for (std::size_t s = 0; s < strands.strandCount(); ++s) drawnAt.push_back(strands.points[3 * strands.firstPoint[s]]);
+        EXPECT_EQ(drawnAt, c.drawnAt) << c.world;
+        EXPECT_EQ(strands.points.size(), 6 * c.drawnAt.size()) << c.world;
+    }
+}
+
+// A colour of any number of samples, as ColorSamples declares them, is turned to RGB by
+// its matrix: in the colour in force, and in "Cs" and "Os" of a curve of any class.
+TEST_F(RibCurves, ColoursOfAnySamplesAreTurnedToRgbByTheDeclaredMatrix) {
+    struct Case {
+        std::string scene;
+        std::vector<float> color, opacity;  // at the curve's two points
+    };
+    // Two samples: the first is red, the second green and blue half each.
+    const std::string two = "ColorSamples [1 0 0  0 .5 .5] [1 0 0 1 0 0] ";
+    const std::string curve = "Curves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 0 0] ";
+    const std::vector<Case> cases = {
+        {two + "Color [1 0] Opacity [1 1] " + curve, {1, 0, 0, 1, 0, 0}, {2 / 3.0f, 2 / 3.0f}},
+        {two + "Color 0 1 " + curve, {0, .5f, .5f, 0, .5f, .5f}, {1, 1}},
+        {two + curve + "\"Cs\" [1 0  0 1]", {1, 0, 0, 0, .5f, .5f}, {1, 1}},
+        {two + curve + "\"vertex color Cs\" [0 2  1 1] \"uniform color Os\" [.5 .2]", {0, 1, 1, 1, .5f, .5f},
+         {(.5f + .1f + .1f) / 3, (.5f + .1f + .1f) / 3}},
+        // One sample: grey.
+        {"ColorSamples [1 1 1] [1 1 1] " + curve + "\"constant color Cs\" [.25]", {.25f, .25f, .25f, .25f, .25f, .25f},
+         {1, 1}},
+        // Samples end with the attribute block that declared them, like the colour.
+        {"AttributeBegin " + two + "Color [1 0] AttributeEnd " + curve + "\"Cs\" [.1 .2 .3  .4 .5 .6]",
+         {.1f, .2f, .3f, .4f, .5f, .6f}, {1, 1}},
+        // Three samples with a matrix of their own: swapped red and blue.
+        {"ColorSamples [0 0 1  0 1 0  1 0 0] [0 0 1  0 1 0  1 0 0] " + curve + "\"Cs\" [1 0 0  0 0 1]",
+         {0, 0, 1, 1, 0, 0}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        const StrandSet strands = gather(c.scene);
+        ASSERT_EQ(strands.color.size(), c.color.size()) << c.scene;
+        for (std::size_t i = 0; i < c.color.size(); ++i) EXPECT_NEAR(strands.color[i], c.color[i], 1e-6) << c.scene;
+        ASSERT_EQ(strands.opacity.size(), c.opacity.size()) << c.scene;
+        for (std::size_t i = 0; i < c.opacity.size(); ++i)
+            EXPECT_NEAR(strands.opacity[i], c.opacity[i], 1e-6) << c.scene;
+    }
+}
+
 TEST_F(RibCurves, PointsPastTheLimitStopTheReadingWithAProblem) {
     StrandSet strands;
     std::string error;

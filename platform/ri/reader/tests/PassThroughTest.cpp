@@ -117,6 +117,26 @@ TEST(PassThrough, UnknownRequestsAreCarriedInEveryEncoding) {
     }
 }
 
+// A file cut off inside the name of its next request ends in a name no request has.
+// Carried, it would pass for a file read in full; a whole name that ends the file, or an
+// unknown one followed by a line end, is no cut.
+TEST(PassThrough, AnUnknownNameTheInputEndsInIsARequestCutShort) {
+    struct Case {
+        const char* rib;
+        const char* body;
+        int problems;
+    };
+    for (const Case& c : {Case{"Identity\nCurv", "Identity\n", 1}, Case{"Identity\nReverseOrientation",
+                                                                         "Identity\nReverseOrientation\n", 0},
+                          Case{"Identity\nFrobnicate\n", "Identity\nFrobnicate\n", 0}}) {
+        const test::Rewritten out = test::rewrite(c.rib, test::kAscii, path("cut_name"));
+        EXPECT_EQ(out.body(), c.body) << c.rib;
+        EXPECT_EQ(out.problems, c.problems) << c.rib << out.errors;
+    }
+    EXPECT_EQ(test::rewrite("Identity\nCurv", test::kAscii, path("cut_name")).errors,
+              "scene.rib:2: Curv: the input ends inside this name, which no request has: it was cut short\n");
+}
+
 TEST(PassThrough, MoreUnknownRequestsThanBinaryRequestNumbersStillReadBack) {
     // Binary RIB numbers requests with one byte; past the last free number the names
     // are written as text between the binary codes, which readers take all the same.
