@@ -213,18 +213,20 @@ void RibCurveGatherer::takeCamera(const RibRequest& request) {
     }
 }
 
+// Curves run along v: their basis and step are the second pair of the request, as
+// renderers and the library's own sizing take them.
 void RibCurveGatherer::basis(const RibRequest& request) {
     const auto& a = request.arguments;
-    if (a.size() < 2 || !numbers(a[1], 1)) return;
+    if (a.size() < 4 || !numbers(a[3], 1)) return;
     CubicBasis basis;
-    if (oneString(a[0])) {
-        if (!namedBasis(a[0].strings[0], basis)) return;
-    } else if (numbers(a[0], 16)) {
-        for (int i = 0; i < 16; ++i) basis.m[i / 4][i % 4] = a[0].numbers[i];
+    if (oneString(a[2])) {
+        if (!namedBasis(a[2].strings[0], basis)) return;
+    } else if (numbers(a[2], 16)) {
+        for (int i = 0; i < 16; ++i) basis.m[i / 4][i % 4] = a[2].numbers[i];
     } else {
         return;
     }
-    basis.step = static_cast<int>(a[1].numbers[0]);
+    basis.step = static_cast<int>(a[3].numbers[0]);
     if (basis.step >= 1) current_.basis = basis;
 }
 

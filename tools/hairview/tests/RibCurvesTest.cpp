@@ -118,9 +118,10 @@ TEST_F(RibCurves, CubicCurvesPassWhereTheirBasisPutsThem) {
     expectPoint(strands, 2, 2, 1, 0, "catmull-rom");
     EXPECT_EQ(strands.width, (PointArray<float>{1, 2, 3, 4}));
     EXPECT_EQ(strands.smooth, (std::vector<std::uint8_t>{1}));
-    // B-spline, given as a matrix: the curve starts at (P0 + 4 P1 + P2) / 6.
+    // B-spline, given as a matrix: the curve starts at (P0 + 4 P1 + P2) / 6. Curves run
+    // along v, so the second basis is theirs.
     strands = gather(
-        "Basis [-1 3 -3 1 3 -6 3 0 -3 0 3 0 1 4 1 0] 1 \"b-spline\" 1\n"
+        "Basis \"bezier\" 3 [-1 3 -3 1 3 -6 3 0 -3 0 3 0 1 4 1 0] 1\n"
         "Curves \"cubic\" [4] \"nonperiodic\" \"P\" [0 0 0 6 0 0 12 6 0 18 0 0]");
     // The matrix above is six times the basis, which the file is free to give.
     expectPoint(strands, 0, 36, 6, 0, "b-spline as given");
