@@ -4,9 +4,8 @@
 // is stopped at its bound, and whatever a helper leaves running goes with its job when
 // ribexpand is done with it. ribexpand runs in a job of its own, bounded in time, with a standard input
 // that never ends, as a console would give it.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstdio>
@@ -42,8 +41,8 @@ Outcome runRibexpand(const std::vector<std::string>& arguments, const std::strin
     SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0);
     HANDLE errors = CreateFileW(wide(errorsFile).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
                                 CREATE_ALWAYS, 0, nullptr);
-    HANDLE nothing = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0,
-                                 nullptr);
+    HANDLE nothing =
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -68,8 +67,7 @@ Outcome runRibexpand(const std::vector<std::string>& arguments, const std::strin
         AssignProcessToJobObject(job, child.hProcess);
         ResumeThread(child.hThread);
         CloseHandle(child.hThread);
-        outcome.finished =
-            WaitForSingleObject(child.hProcess, static_cast<DWORD>(kTimeBound * 1000)) == WAIT_OBJECT_0;
+        outcome.finished = WaitForSingleObject(child.hProcess, static_cast<DWORD>(kTimeBound * 1000)) == WAIT_OBJECT_0;
         if (!outcome.finished) {
             TerminateJobObject(job, 1);
             WaitForSingleObject(child.hProcess, INFINITE);
@@ -136,14 +134,15 @@ struct Case {
 TEST_F(HostileInputOnWindows, DevicesPipesAndSilentHelpersEndAloneWithTheirMessage) {
     // A pipe that nobody will ever write to: opening it as a client would connect to it.
     const std::string pipe = "\\\\.\\pipe\\ribexpand_hostile_" + std::to_string(GetCurrentProcessId());
-    const HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0,
-                                           nullptr);
+    const HANDLE server =
+        CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
     const std::string device = "not a regular file (a device, pipe or socket)";
     const std::vector<Case> cases = {
         {"archives that are devices, a pipe or the standard input",
          save("devices.rib", "ReadArchive \"NUL\"\nReadArchive \"CON\"\nReadArchive \"" + ribString(pipe) +
-                                 "\"\nReadArchive \"" + folder + "/aux.rib\"\n"
+                                 "\"\nReadArchive \"" + folder +
+                                 "/aux.rib\"\n"
                                  "Procedural \"DelayedReadArchive\" [\"-\"] [-1 1 -1 1 -1 1]\nSphere 1 -1 1 360\n"),
          {},
          {"ReadArchive: cannot open \"NUL\": not a regular file",
@@ -151,7 +150,10 @@ TEST_F(HostileInputOnWindows, DevicesPipesAndSilentHelpersEndAloneWithTheirMessa
           "ReadArchive: cannot open \"" + pipe + "\": not a regular file",
           "ReadArchive: cannot open \"" + folder + "/aux.rib\": not a regular file",
           "DelayedReadArchive: cannot open \"-\": "}},
-        {"a pipe nobody writes, named on the command line", pipe, {}, {"ribexpand: cannot open \"" + pipe + "\": " + device}},
+        {"a pipe nobody writes, named on the command line",
+         pipe,
+         {},
+         {"ribexpand: cannot open \"" + pipe + "\": " + device}},
         {"a device, named on the command line", "CON", {}, {"ribexpand: cannot open \"CON\": " + device}},
         {"a helper that never answers",
          save("silent.rib", runProgram(std::string(ANSWER_PROGRAM) + " silent")),
@@ -161,7 +163,8 @@ TEST_F(HostileInputOnWindows, DevicesPipesAndSilentHelpersEndAloneWithTheirMessa
          save("trickle.rib", runProgram(std::string(ANSWER_PROGRAM) + " trickle")),
          {"--program-time", "1.5"},
          {"input ends early: running for more than 1500 ms in all; the program is stopped"}},
-        {"a helper that floods", save("flood.rib", runProgram(std::string(ANSWER_PROGRAM) + " flood")),
+        {"a helper that floods",
+         save("flood.rib", runProgram(std::string(ANSWER_PROGRAM) + " flood")),
          {"--answer-size", "1"},
          {"input ends early: an answer larger than 1048576 bytes; the program is stopped"}},
     };

@@ -1,10 +1,9 @@
 // The Windows helper process of RunProgram, on its own: it answers through its pipes, a
 // silent one is stopped when asked to finish, and a child it leaves running goes with
 // its job instead of running on unseen.
+#include <gtest/gtest.h>
 #include <io.h>
 #include <windows.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
