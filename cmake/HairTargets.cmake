@@ -50,14 +50,11 @@ endfunction()
 # match demangled names ("HairRender::*").
 #
 # A Windows DLL exports exactly what its code marks __declspec(dllexport) (HAIR_EXPORT,
-# RI_API, ...), so there the lists are kept for the test that compares each DLL's export
-# table with them (cmake/WindowsExportsCheck.cmake).
+# RI_API, ...), so there is no script to write; library_exports_tests reads each
+# installed DLL's export table from its PE file and holds it to the same names.
 function(hair_export_only target)
   cmake_parse_arguments(ARG "" "" "C;CXX" ${ARGN})
   if(WIN32)
-    string(REPLACE ";" "," c_names "${ARG_C}")
-    string(REPLACE ";" "," cxx_patterns "${ARG_CXX}")
-    set_property(GLOBAL APPEND PROPERTY HAIR_EXPORT_LISTS "$<TARGET_FILE_NAME:${target}>|${c_names}|${cxx_patterns}")
     return()
   endif()
   set(text "{\n  global:\n")

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "os/FileReplacement.h"
+#include "os/InterruptionCleanup.h"
 #include "os/Platform.h"
 #include "os/WindowsFiles.h"
 
@@ -60,9 +61,14 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = folder + "." + base + "." + std::to_string(_getpid()) + "-" +
                                       std::to_string(serial.fetch_add(1)) + ".tmp";
-        // Not inherited by programs started from here, like every file we write.
-        const HANDLE file = CreateFileW(windows::wide(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // An interruption removes the new file once it is recorded, and must not come
+        // between its making and its record.
+        InterruptionsHeld held;
+        // Not inherited by programs started from here, like every file we write. Shared
+        // for deletion, so that an interruption can remove it while it is being written.
+        const HANDLE file = CreateFileW(windows::wide(candidate).c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -76,6 +82,7 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
             if (why) *why = "cannot open \"" + path + "\" for writing";
             return false;
         }
+        interruptionRecord_ = removeOnInterruption(candidate);
         newFile_ = descriptor;
         existed_ = exists;
         writePath_ = candidate;
@@ -114,6 +121,8 @@ bool FileReplacement::commit(std::string* why) {
         discard();
         return false;
     }
+    forgetOnInterruption(interruptionRecord_);
+    interruptionRecord_ = -1;
     replacing_ = false;
     return true;
 }
@@ -122,6 +131,8 @@ void FileReplacement::discard() {
     if (newFile_ >= 0) _close(newFile_);
     newFile_ = -1;
     if (replacing_) DeleteFileW(windows::wide(writePath_).c_str());
+    forgetOnInterruption(interruptionRecord_);
+    interruptionRecord_ = -1;
     replacing_ = false;
 }
 

@@ -70,11 +70,38 @@ LibraryHandle openLibraryFile(const char* path) {
     return loadableFile(file, false) ? loadFile(file) : nullptr;
 }
 
+// A symbol looked for in a library is found, as on Linux, in the libraries it depends
+// on too: a bridge's caller reaches the renderer library behind it (its RiErrorHandler)
+// through the bridge alone. Windows looks in the one module only, so the modules it
+// imports from, loaded with it, are asked next.
+namespace {
+void* findInDependencies(HMODULE module, const char* name) {
+    const auto* base = reinterpret_cast<const unsigned char*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return nullptr;
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    if (headers->Signature != IMAGE_NT_SIGNATURE) return nullptr;
+    const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0) return nullptr;
+    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); entry->Name != 0;
+         ++entry) {
+        const HMODULE dependency = GetModuleHandleA(reinterpret_cast<const char*>(base + entry->Name));
+        if (dependency == nullptr) continue;
+        if (FARPROC symbol = GetProcAddress(dependency, name)) return reinterpret_cast<void*>(symbol);
+    }
+    return nullptr;
+}
+}  // namespace
+
 void* findSymbol(LibraryHandle library, const char* name) {
     if (library == nullptr || name == nullptr) return nullptr;
-    void* symbol = reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
-    if (symbol == nullptr) rememberSystemError();
-    return symbol;
+    const auto module = static_cast<HMODULE>(library);
+    if (FARPROC symbol = GetProcAddress(module, name)) return reinterpret_cast<void*>(symbol);
+    const DWORD notFound = GetLastError();
+    if (void* symbol = findInDependencies(module, name)) return symbol;
+    SetLastError(notFound);
+    rememberSystemError();
+    return nullptr;
 }
 
 void closeLibrary(LibraryHandle library) {

@@ -1,7 +1,9 @@
 // End to end: hairgen writes a groom, hairrib turns it into RIB through the real bridge
 // and RIB library, and the RIB read back holds the groom's strands, bit for bit.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "HairFileReader.h"
 #include "HairFixtures.h"
@@ -95,16 +99,43 @@ void expectSameBits(const std::vector<std::string>& written, const Floats& expec
     }
 }
 
+// How the command interpreter names a program of the build folder (the tests run there)
+// and a place for output nobody reads, runs a command in another folder, hands back a
+// status, and which names stand for standard output besides "-".
+#ifdef _WIN32
+std::string program(const std::string& name) { return name + ".exe"; }
+const std::string kNowhere = "NUL";
+std::string inFolder(const std::string& folder, const std::string& name, const std::string& arguments) {
+    return "cd /d \"" + folder + "\" && \"" + (std::filesystem::current_path() / name).string() + ".exe\" " + arguments;
+}
+int statusOf(int raw) { return raw; }
+const std::vector<std::string> kStandardOutput = {"-"};
+// The programs' messages are text, whose lines end in "\r\n" there.
+std::string linesOf(std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+#else
+std::string program(const std::string& name) { return "./" + name; }
+const std::string kNowhere = "/dev/null";
+std::string inFolder(const std::string& folder, const std::string& name, const std::string& arguments) {
+    return "cd '" + folder + "' && '" + (std::filesystem::current_path() / name).string() + "' " + arguments;
+}
+int statusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000; }
+const std::vector<std::string> kStandardOutput = {"-", "/dev/stdout"};
+std::string linesOf(std::string text) { return text; }
+#endif
+
 class HairribRibTest : public hair::testing::TempFolder {
   protected:
-    int run(const std::string& command) { return WEXITSTATUS(std::system(command.c_str())); }
+    int run(const std::string& command) { return statusOf(std::system(command.c_str())); }
 };
 
 TEST_F(HairribRibTest, RibCarriesEveryStrandAndPointOfTheGroomExactly) {
     const std::string hairFile = path("groom.hair"), ribFile = path("groom.rib");
-    ASSERT_EQ(run("./hairgen --seed 11 --strands 900 --points 13 --curl 0.3 --noise 0.2 " + hairFile), 0);
-    ASSERT_EQ(run("./hairrib " + hairFile + " " + ribFile + " >/dev/null 2>" + path("err.txt")), 0);
-    EXPECT_EQ(contentsOf(path("err.txt")), "Dez: Loading succesed\n");
+    ASSERT_EQ(run(program("hairgen") + " --seed 11 --strands 900 --points 13 --curl 0.3 --noise 0.2 " + hairFile), 0);
+    ASSERT_EQ(run(program("hairrib") + " " + hairFile + " " + ribFile + " >" + kNowhere + " 2>" + path("err.txt")), 0);
+    EXPECT_EQ(linesOf(contentsOf(path("err.txt"))), "Dez: Loading succesed\n");
 
     hair::HairData groom;
     std::string error;
@@ -146,15 +177,15 @@ TEST_F(HairribRibTest, RibCarriesEveryStrandAndPointOfTheGroomExactly) {
 // its bound, the very text hairinfo prints for the same file.
 TEST_F(HairribRibTest, RibNotesItsSourceStrandsAndBoundAfterTheHeader) {
     const std::string hairFile = path("groom.hair"), ribFile = path("groom.rib");
-    ASSERT_EQ(run("./hairgen --seed 3 --strands 40 --points 6 --curl 0.3 " + hairFile), 0);
-    ASSERT_EQ(run("./hairinfo " + hairFile + " >" + path("info.txt")), 0);
-    const std::string info = contentsOf(path("info.txt"));
+    ASSERT_EQ(run(program("hairgen") + " --seed 3 --strands 40 --points 6 --curl 0.3 " + hairFile), 0);
+    ASSERT_EQ(run(program("hairinfo") + " " + hairFile + " >" + path("info.txt")), 0);
+    const std::string info = linesOf(contentsOf(path("info.txt")));
     const std::size_t boundAt = info.find("\nbound: [");
     ASSERT_NE(boundAt, std::string::npos) << info;
     const std::string boundLine = info.substr(boundAt + 1);
     for (const std::string options : {"", "--gzip"}) {
-        ASSERT_EQ(run("./hairrib " + options + " " + hairFile + " " + ribFile + " >/dev/null 2>/dev/null"), 0);
-        ASSERT_EQ(run("./ribexpand " + ribFile + " " + ribFile + ".read"), 0);
+        ASSERT_EQ(run(program("hairrib") + " " + options + " " + hairFile + " " + ribFile + " >" + kNowhere + " 2>" + kNowhere), 0);
+        ASSERT_EQ(run(program("ribexpand") + " " + ribFile + " " + ribFile + ".read"), 0);
         const std::string notes = "# hair file: " + hairFile + "\n# strands: 40\n# " + boundLine;
         const std::string readBack = contentsOf(ribFile + ".read");
         EXPECT_EQ(readBack.rfind("##RenderMan RIB\nversion 3.04\n" + notes, 0), 0u) << options << "\n"
@@ -166,10 +197,10 @@ TEST_F(HairribRibTest, RibNotesItsSourceStrandsAndBoundAfterTheHeader) {
 // installed in it; the run fails naming the file.
 TEST_F(HairribRibTest, UnwritableOutputFailsNamingTheFile) {
     const std::string hairFile = path("g.hair");
-    ASSERT_EQ(run("./hairgen --strands 3 " + hairFile), 0);
+    ASSERT_EQ(run(program("hairgen") + " --strands 3 " + hairFile), 0);
     const std::string rib = path("no-such-folder/out.rib");
-    EXPECT_EQ(run("./hairrib " + hairFile + " " + rib + " >/dev/null 2>" + path("err.txt")), 1);
-    const std::string err = contentsOf(path("err.txt"));
+    EXPECT_EQ(run(program("hairrib") + " " + hairFile + " " + rib + " >" + kNowhere + " 2>" + path("err.txt")), 1);
+    const std::string err = linesOf(contentsOf(path("err.txt")));
     EXPECT_NE(err.find("RiBegin: cannot open \"" + rib + "\" for writing"), std::string::npos) << err;
     EXPECT_NE(err.find("Dez: Cannot write " + rib + "\n"), std::string::npos) << err;
 }
@@ -178,13 +209,13 @@ TEST_F(HairribRibTest, UnwritableOutputFailsNamingTheFile) {
 // reads each back (ribexpand) into the same ASCII text.
 TEST_F(HairribRibTest, BinaryAndGzipReadBackEqualToTheAsciiOutput) {
     const std::string hairFile = path("g.hair");
-    ASSERT_EQ(run("./hairgen --seed 5 --strands 300 --points 9 --curl 0.4 " + hairFile), 0);
+    ASSERT_EQ(run(program("hairgen") + " --seed 5 --strands 300 --points 9 --curl 0.4 " + hairFile), 0);
     std::map<std::string, std::string> written, readBack;
     for (const std::string options : {"", "--binary", "--gzip", "--binary --gzip"}) {
         const std::string rib = path("g" + std::to_string(written.size()) + ".rib");
-        ASSERT_EQ(run("./hairrib " + options + " " + hairFile + " " + rib + " >/dev/null 2>/dev/null"), 0) << options;
+        ASSERT_EQ(run(program("hairrib") + " " + options + " " + hairFile + " " + rib + " >" + kNowhere + " 2>" + kNowhere), 0) << options;
         written[options] = contentsOf(rib);
-        ASSERT_EQ(run("./ribexpand " + rib + " " + rib + ".read"), 0) << options;
+        ASSERT_EQ(run(program("ribexpand") + " " + rib + " " + rib + ".read"), 0) << options;
         readBack[options] = contentsOf(rib + ".read");
     }
     ASSERT_EQ(parse(written[""]).curves.size(), parse(readBack[""]).curves.size());
@@ -204,10 +235,10 @@ TEST_F(HairribRibTest, BinaryAndGzipReadBackEqualToTheAsciiOutput) {
 
 TEST_F(HairribRibTest, EveryRunStartsWithTheLineFour) {
     const std::string hairFile = path("g.hair");
-    ASSERT_EQ(run("./hairgen --strands 3 " + hairFile), 0);
+    ASSERT_EQ(run(program("hairgen") + " --strands 3 " + hairFile), 0);
     for (const std::string& arguments : {std::string(), path("missing.hair"), hairFile + " " + path("g.rib")}) {
-        run("./hairrib " + arguments + " >" + path("out.txt") + " 2>/dev/null");
-        EXPECT_EQ(contentsOf(path("out.txt")), "4\n") << arguments;
+        run(program("hairrib") + " " + arguments + " >" + path("out.txt") + " 2>" + kNowhere);
+        EXPECT_EQ(linesOf(contentsOf(path("out.txt"))), "4\n") << arguments;
     }
 }
 
@@ -215,19 +246,17 @@ TEST_F(HairribRibTest, EveryRunStartsWithTheLineFour) {
 // "-" and for a name of standard output alike. hairgen and hairshape write "-" there too.
 TEST_F(HairribRibTest, RibOnStandardOutputIsRibAlone) {
     const std::string hairFile = path("g.hair");
-    ASSERT_EQ(run("./hairgen --strands 3 " + hairFile), 0);
-    ASSERT_EQ(run("./hairrib " + hairFile + " " + path("g.rib") + " >/dev/null 2>&1"), 0);
+    ASSERT_EQ(run(program("hairgen") + " --strands 3 " + hairFile), 0);
+    ASSERT_EQ(run(program("hairrib") + " " + hairFile + " " + path("g.rib") + " >" + kNowhere + " 2>&1"), 0);
     const std::string file = contentsOf(path("g.rib"));
-    for (const char* output : {"-", "/dev/stdout"}) {
-        ASSERT_EQ(run("./hairrib " + hairFile + " " + output + " >" + path("out.txt") + " 2>" + path("err.txt")), 0)
+    for (const std::string& output : kStandardOutput) {
+        ASSERT_EQ(run(program("hairrib") + " " + hairFile + " " + output + " >" + path("out.txt") + " 2>" + path("err.txt")), 0)
             << output;
         EXPECT_TRUE(contentsOf(path("out.txt")) == file) << output;
-        EXPECT_EQ(contentsOf(path("err.txt")), "4\nDez: Loading succesed\n") << output;
+        EXPECT_EQ(linesOf(contentsOf(path("err.txt"))), "4\nDez: Loading succesed\n") << output;
     }
     // The groom streamed as it is written to a file.
-    ASSERT_EQ(run("cd " + path("") + " && '" + std::filesystem::current_path().string() + "/hairgen' --strands 3 - >" +
-                  path("streamed.hair")),
-              0);
+    ASSERT_EQ(run(inFolder(path(""), "hairgen", "--strands 3 - >" + path("streamed.hair"))), 0);
     EXPECT_TRUE(contentsOf(path("streamed.hair")) == contentsOf(hairFile));
     EXPECT_FALSE(std::ifstream(path("-")).good()) << "no file named \"-\"";
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -20,22 +22,48 @@ struct ProgramRun {
 
 std::string contentsOf(const fs::path& file) { return test_support::readFile(file.string()); }
 
+// The program, the hair library and the bridge by their file names, and how the
+// command interpreter runs the program in its folder and hands back its status.
+#ifdef _WIN32
+const char* const kProgram = "hairrib.exe";
+const char* const kHairLibrary = "libcorvaneMath.dll";
+const char* const kBridge = "IPrman.dll";
+const int kStatusOfMinusOne = -1;
+std::string commandIn(const fs::path& folder, const std::string& arguments) {
+    return "cd /d \"" + folder.string() + "\" && hairrib.exe " + arguments + " >stdout.txt 2>stderr.txt";
+}
+int statusOf(int raw) { return raw; }
+// The program's messages are text, whose lines end in "\r\n" there.
+std::string linesOf(std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+#else
+const char* const kProgram = "hairrib";
+const char* const kHairLibrary = "libcorvaneMath.so";
+const char* const kBridge = "IPrman.so";
+const int kStatusOfMinusOne = 255;
+std::string commandIn(const fs::path& folder, const std::string& arguments) {
+    return "cd '" + folder.string() + "' && ./hairrib " + arguments + " >stdout.txt 2>stderr.txt";
+}
+int statusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000; }
+std::string linesOf(std::string text) { return text; }
+#endif
+
 // hairrib runs from a folder of its own that holds a copy of the program and the hair
 // library, and of the recording bridge when the test asks for one.
 class HairribTest : public hair::testing::TempFolder {
   protected:
     void install(bool withBridge) {
         const fs::path bin = fs::current_path();
-        for (const char* file : {"hairrib", "libcorvaneMath.so"}) fs::copy_file(bin / file, folder_ / file);
-        if (withBridge) fs::copy_file(bin / "recording-bridge" / "IPrman.so", folder_ / "IPrman.so");
+        for (const char* file : {kProgram, kHairLibrary}) fs::copy_file(bin / file, folder_ / file);
+        if (withBridge) fs::copy_file(bin / "recording-bridge" / kBridge, folder_ / kBridge);
     }
 
     ProgramRun run(const std::string& arguments) {
-        const std::string command =
-            "cd '" + folder_.string() + "' && ./hairrib " + arguments + " >stdout.txt 2>stderr.txt";
-        const int raw = std::system(command.c_str());
-        ProgramRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000, contentsOf(folder_ / "stdout.txt"),
-                          contentsOf(folder_ / "stderr.txt")};
+        const int raw = std::system(commandIn(folder_, arguments).c_str());
+        ProgramRun result{statusOf(raw), linesOf(contentsOf(folder_ / "stdout.txt")),
+                          linesOf(contentsOf(folder_ / "stderr.txt"))};
         fs::remove(folder_ / "stdout.txt");
         fs::remove(folder_ / "stderr.txt");
         return result;
@@ -84,9 +112,9 @@ TEST_F(HairribTest, MissingBridgeFailsWithTheLoadersMessage) {
     // The loader's line, then the system's reason on one more.
     const std::string fixed = "Dez: Loading succesed\nModule IPrman.dll not found\nModule IPrman.dll: ";
     EXPECT_EQ(r.err.substr(0, fixed.size()), fixed);
-    EXPECT_NE(r.err.find("IPrman.so"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(kBridge), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
-    EXPECT_EQ(r.status, 255);  // -1 as the shell sees it
+    EXPECT_EQ(r.status, kStatusOfMinusOne);
     EXPECT_FALSE(fs::exists(folder_ / "a.hair.rib"));
 }
 

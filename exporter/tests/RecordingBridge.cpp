@@ -18,7 +18,7 @@ class LoggingPrman : public RecordingPrman {
     }
     void End() override {
         RecordingPrman::End();
-        std::ofstream log(output_);
+        std::ofstream log(output_, std::ios::binary);  // the same bytes on every platform
         for (const std::string& call : calls) log << call << '\n';
     }
 

@@ -10,9 +10,25 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "PeImage.h"
+#else
 #include "ElfImage.h"
+#endif
 
 namespace {
+
+// The names a library's file offers the loader: its dynamic symbols on POSIX, its export
+// table on Windows.
+std::vector<std::string> offeredBy(const std::string& file, std::string* error) {
+#ifdef _WIN32
+    PeImage image = readPeImage(file);
+#else
+    ElfImage image = readElfImage(file);
+#endif
+    *error = image.error;
+    return image.exports;
+}
 
 std::string demangled(const std::string& name) {
     int status = 0;
@@ -33,31 +49,32 @@ struct Expected {
 const std::vector<std::string> kRenderManInterface = {
     "Ri", "RI_", "Slo_", "Ptc", "ri::readRibFile(", "ri::readRibFileInto(", "ri::readRibMemory("};
 
-// By file name, as the libraries sit in build/bin.
+// By file name without its extension (".so", ".dll", ".mll"), as the libraries sit in
+// build/bin.
 const std::map<std::string, Expected> kExpected = {
-    {"IPrman.so", {{"getIPrman", "getISlo"}, {}}},
-    {"IPrmanDSO.so", {{"getIPrman", "getISlo"}, {}}},
-    {"IPrmanRMS.so", {{"getIPrman"}, {}}},
-    {"ZoHairShaper.so", {{"getDeformer"}, {}}},
-    {"corvaneRibGen.so", {{"RIBGenCreate", "RIBGenDestroy"}, {}}},
-    {"mirrelRibGen.so", {{"RIBGenCreate", "RIBGenDestroy"}, {}}},
-    {"corvaneDSO.so", {{"ConvertParameters", "Subdivide", "Free"}, {}}},
-    {"ZoDelayMaya.so", {{"MDGContext_fsNormal()", "MObject_kNullObject()", "MDagPath_to(MObject&, MDagPath&)"}, {}}},
-    {"corvaneMaya.so", {{"HairExport"}, {}}},
-    {"mirrelMaya.so",
+    {"IPrman", {{"getIPrman", "getISlo"}, {}}},
+    {"IPrmanDSO", {{"getIPrman", "getISlo"}, {}}},
+    {"IPrmanRMS", {{"getIPrman"}, {}}},
+    {"ZoHairShaper", {{"getDeformer"}, {}}},
+    {"corvaneRibGen", {{"RIBGenCreate", "RIBGenDestroy"}, {}}},
+    {"mirrelRibGen", {{"RIBGenCreate", "RIBGenDestroy"}, {}}},
+    {"corvaneDSO", {{"ConvertParameters", "Subdivide", "Free"}, {}}},
+    {"ZoDelayMaya", {{"MDGContext_fsNormal()", "MObject_kNullObject()", "MDagPath_to(MObject&, MDagPath&)"}, {}}},
+    {"corvaneMaya", {{"HairExport"}, {}}},
+    {"mirrelMaya",
      {{"getExportContextForRibGen", "ExportToPrman", "CreateCacheFrameOpenState", "FreeCacheFrameOpenState"}, {}}},
-    {"libcorvaneMath.so",
+    {"libcorvaneMath",
      {{"HairRender::creator()", "HairRender::release()", "HairRender::Load(char const*)",
        "HairRender::GenRIB(IPrman*)"},
       {"HairRender::"}}},
-    {"libFoundation.so", {{"MObject::kNullObj", "MObject::isNull() const"}, {"MObject::"}}},
-    {"libOpenMaya.so",
+    {"libFoundation", {{"MObject::kNullObj", "MObject::isNull() const"}, {"MObject::"}}},
+    {"libOpenMaya",
      {{"MDGContext::fsNormal", "MDagPath::getAPathTo(MObject const&, MDagPath&)", "MStatus::statusCode() const"},
       {"MStatus::", "MDGContext::", "MDagPath::", "path_lookup_probe::"}}},
-    {"libprman.so",
+    {"libprman",
      {{"RiBegin", "RiCurvesV", "RI_FILE", "RiBesselFilter", "Slo_SetPath", "PtcOpenPointCloudFile"},
       kRenderManInterface}},
-    {"RenderMan_for_Maya.so",
+    {"RenderMan_for_Maya",
      {{"RiBegin", "RiCurvesV", "RI_FILE", "RiBesselFilter", "Slo_SetPath", "PtcOpenPointCloudFile", "RxOption"},
       kRenderManInterface}},
 };
@@ -82,18 +99,19 @@ TEST(LibraryExports, EveryInstalledLibraryOffersItsEntryPointsAndNothingElse) {
     const std::vector<std::string> installed = installedLibraries();
     EXPECT_EQ(installed.size(), kExpected.size());
     for (const std::string& file : installed) {
-        const auto expected = kExpected.find(file);
+        const auto expected = kExpected.find(file.substr(0, file.rfind('.')));
         if (expected == kExpected.end()) {
             ADD_FAILURE() << file << " is installed, and nothing here says what it should offer";
             continue;
         }
-        const ElfImage image = readElfImage(file);
-        if (!image.error.empty()) {
-            ADD_FAILURE() << file << ": " << image.error;
+        std::string error;
+        const std::vector<std::string> exports = offeredBy(file, &error);
+        if (!error.empty()) {
+            ADD_FAILURE() << file << ": " << error;
             continue;
         }
         std::set<std::string> offered;
-        for (const std::string& name : image.exports) offered.insert(demangled(name));
+        for (const std::string& name : exports) offered.insert(demangled(name));
         for (const std::string& entry : expected->second.entries)
             EXPECT_EQ(offered.count(entry), 1u) << file << " lacks " << entry;
         for (const std::string& name : offered)

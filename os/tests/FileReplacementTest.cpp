@@ -225,7 +225,7 @@ TEST_F(FileReplacementTest, AFolderThatTakesNoNewFileIsNamedInTheMessage) {
             std::fputs(why.c_str(), stderr);
             return 0;
         },
-        test_support::addressSpaceInUse() + (rlim_t(1) << 30), 30);
+        test_support::addressSpaceInUse() + (test_support::Bytes(1) << 30), 30);
     chmod(folder.c_str(), 0700);
     ASSERT_TRUE(outcome.finished && outcome.exited);
     EXPECT_EQ(outcome.status, 0) << outcome.errors;

@@ -3,10 +3,15 @@
 // plug-in's bridge, whose RI calls write into the plug-in's open stream and whose
 // RxOption answers from it. Runs in build/bin, where the procedural, both bridges and the
 // hair library sit side by side.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -33,14 +38,19 @@ size_t curvesIn(const std::string& rib) {
     return strands;
 }
 
-bool loaded(const char* file) {
-    void* handle = dlopen(file, RTLD_NOW | RTLD_NOLOAD);
+// Whether the renderer library is in the process, asked without loading it.
+#ifdef _WIN32
+bool rendererLibraryLoaded() { return GetModuleHandleA("libprman.dll") != nullptr; }
+#else
+bool rendererLibraryLoaded() {
+    void* handle = dlopen("libprman.so", RTLD_NOW | RTLD_NOLOAD);
     if (handle != nullptr) dlclose(handle);
     return handle != nullptr;
 }
+#endif
 
 TEST(MayaPluginProcess, MarkedProceduralsWriteIntoThePluginsStreamAndItAnswersRxOption) {
-    ASSERT_FALSE(loaded("libprman.so"));
+    ASSERT_FALSE(rendererLibraryLoaded());
     const std::string folder = ::testing::TempDir();
     const std::string hairFile = folder + "maya_plugin_process.hair";
     const std::string ribFile = folder + "maya_plugin_process.rib";
@@ -58,8 +68,9 @@ TEST(MayaPluginProcess, MarkedProceduralsWriteIntoThePluginsStreamAndItAnswersRx
     RiBegin(const_cast<RtToken>(ribFile.c_str()));
     RtFloat rate = 0.25f;
     RiOption(const_cast<RtToken>("user"), "float shadingrate", &rate, RI_NULL);
-    const std::string scene = "WorldBegin\nProcedural \"DynamicLoad\" [\"corvaneDSO.dll\" \"#RFM#" + hairFile +
-                              "\"] [-9 9 -9 9 -9 9]\nWorldEnd\n";
+    // Named with "/" in the RIB string, where "\\" would escape the next character.
+    const std::string scene = "WorldBegin\nProcedural \"DynamicLoad\" [\"corvaneDSO.dll\" \"#RFM#" +
+                              std::filesystem::path(hairFile).generic_string() + "\"] [-9 9 -9 9 -9 9]\nWorldEnd\n";
     ri::ReadOptions options;
     options.expandProcedurals = true;
     EXPECT_EQ(ri::readRibMemory(scene.data(), scene.size(), "scene", options), 0);
@@ -81,7 +92,7 @@ TEST(MayaPluginProcess, MarkedProceduralsWriteIntoThePluginsStreamAndItAnswersRx
 
     EXPECT_EQ(curvesIn(readFile(ribFile)), 3u);
     // Nothing brought the renderer library in: the marker chose the plug-in's bridge.
-    EXPECT_FALSE(loaded("libprman.so"));
+    EXPECT_FALSE(rendererLibraryLoaded());
     std::remove(hairFile.c_str());
     std::remove(ribFile.c_str());
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -270,6 +270,18 @@ TEST_F(HairFileTest, UnusedNonFiniteDefaultIsHarmlessButAUsedOneFails) {
 }
 
 TEST_F(HairFileTest, WhatIsNotARegularFileIsRefusedByNameWithoutWaiting) {
+#ifdef _WIN32
+    // Windows has no FIFO in a folder: a pipe has a name of its own, and a device's name
+    // (with any extension) is one in every folder.
+    const std::pair<std::string, const char*> cases[] = {
+        {path("missing.hair"), "No such file"},
+        {folder_.string(), "is a directory"},
+        {"NUL", "not a regular file"},
+        {"CON", "not a regular file"},
+        {path("nul.hair"), "not a regular file"},
+        {"\\\\.\\pipe\\groom.hair", "not a regular file"},
+    };
+#else
     const std::string fifo = path("groom.fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody ever writes it
     const std::pair<std::string, const char*> cases[] = {
@@ -279,6 +291,7 @@ TEST_F(HairFileTest, WhatIsNotARegularFileIsRefusedByNameWithoutWaiting) {
         {"/dev/zero", "not a regular file"},
         {fifo, "not a regular file"},
     };
+#endif
     for (const auto& [name, reason] : cases) {
         HairData read;
         std::string error;
@@ -306,7 +319,7 @@ class SparseHairFileTest : public HairFileTest {
         writeU32(&header[kDefaultSegmentsOffset], pointCount - 1);  // one strand of every point
         const std::string file = writeBytes(header);
         const uint64_t size = hairFileSize(1, pointCount, arrays);
-        EXPECT_EQ(::truncate(file.c_str(), off_t(size)), 0);
+        std::filesystem::resize_file(file, size);
         return file;
     }
 };
@@ -317,15 +330,20 @@ TEST_F(SparseHairFileTest, ApparentSizeBeyondWhatTheProcessCanHoldIsALoadFailure
         uint32_t pointCount;
         uint32_t arrays;
         const char* reason;
+        bool needsTheLimit;  // the file would be read into memory where no limit holds
     };
     const Case cases[] = {
         // 4 GB of points, within the size budget: their array cannot be had under the limit.
-        {"4 GB", 357913941u, kPointsArray, "cannot allocate memory for the arrays of a 4294967420-byte file"},
+        {"4 GB", 357913941u, kPointsArray, "cannot allocate memory for the arrays of a 4294967420-byte file", true},
         // 51 GB of points, thickness, transparency and colour: beyond the budget itself.
         {"51 GB", 1600000000u, kPointsArray | kThicknessArray | kTransparencyArray | kColorArray,
-         "is 51200000128 bytes, more than the 17179869184 allowed"},
+         "is 51200000128 bytes, more than the 17179869184 allowed", false},
     };
     for (const Case& c : cases) {
+        if (c.needsTheLimit && test_support::whyMemoryIsNotLimited()) {
+            std::printf("%s left out: %s\n", c.what, test_support::whyMemoryIsNotLimited());
+            continue;
+        }
         const std::string file = sparseFile(c.pointCount, c.arrays);
         const auto outcome = testing::runUnderMemoryLimit(uint64_t(1) << 30, [&] {
             HairRender render;

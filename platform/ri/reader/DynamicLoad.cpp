@@ -34,8 +34,9 @@ std::vector<std::string> proceduralFolders() {
 }
 
 // The file a renderer would load for a procedural library's name: in each folder of the
-// search path, the name as given and then with ".so" appended. A name with a folder in it
-// is looked for where it says. Empty when there is none.
+// search path, the name as given and then with the platform's library ending appended
+// (".so", or ".dll" on Windows). A name with a folder in it is looked for where it says.
+// Empty when there is none.
 std::string findLibrary(const std::string& name, std::string* why) {
     std::vector<std::string> folders;
     if (std::filesystem::path(name).has_parent_path())
@@ -44,7 +45,7 @@ std::string findLibrary(const std::string& name, std::string* why) {
         folders = proceduralFolders();
     for (const std::string& folder : folders) {
         const std::filesystem::path base = folder.empty() ? std::filesystem::path(name) : std::filesystem::path(folder) / name;
-        for (const std::string& candidate : {base.string(), base.string() + ".so"}) {
+        for (const std::string& candidate : {base.string(), os::platformLibraryName(base.string() + ".dll")}) {
             std::error_code error;
             if (std::filesystem::is_regular_file(candidate, error)) return candidate;
         }

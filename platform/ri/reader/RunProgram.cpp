@@ -1,12 +1,13 @@
 #include <charconv>
 #include <chrono>
 #include <string>
+#include <vector>
 
-#include "ChildProcess.h"
 #include "Procedurals.h"
 #include "ReadSession.h"
 #include "TimedSource.h"
 #include "VariableSubstitution.h"
+#include "os/ChildProcess.h"
 
 namespace ri::reader {
 
@@ -15,6 +16,22 @@ namespace {
 // How long a program that has answered may take to exit once its input is closed.
 constexpr int kExitGraceMilliseconds = 2000;
 constexpr int kBrokenOffGraceMilliseconds = 200;
+
+// The program and its arguments, as the first string names them.
+std::vector<std::string> splitOnWhiteSpace(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
 
 std::string shortest(RtFloat value) {
     char text[32];
@@ -39,7 +56,7 @@ bool expandRunProgram(char* const* strings, RtFloat detail) {
     }
     const ReadLimits limits = currentReadOptions().limits;
     const int silence = limits.programSilenceMilliseconds;
-    ChildProcess child;
+    os::ChildProcess child;
     std::string why;
     if (!child.start(splitOnWhiteSpace(substituteVariables(command)), &why)) {
         reportReadProblem(what + ": cannot start: " + why + "; nothing emitted");

@@ -1,8 +1,10 @@
 // The library's reports reach the handler installed with RiErrorHandler, with a code and
 // a severity; a lost output is severe, and never takes the place of an earlier file.
 #include <dirent.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <string>
@@ -33,7 +35,7 @@ class ErrorHandlerTest : public test::RibFileTest {
 
     std::string folder() const {
         const std::string file = path();
-        return file.substr(0, file.rfind('/'));
+        return file.substr(0, file.find_last_of("/\\"));
     }
     // Names in the folder that start with the file's own name (or its hidden form).
     std::vector<std::string> filesLike(const std::string& base) const {
@@ -61,7 +63,10 @@ TEST_F(ErrorHandlerTest, LostOutputIsSevereWithItsCauseAndTheFileName) {
         RtInt code;
         const char* call;
     } cases[] = {
+#ifndef _WIN32
+        // Windows has no device that is always full.
         {"/dev/full", RIE_DISKFULL, "RiEnd: writing \"/dev/full\" failed: No space left on device"},
+#endif
         {"/nonexistent/scene.rib", RIE_NOFILE, "RiBegin: cannot open \"/nonexistent/scene.rib\" for writing"},
     };
     for (const Case& c : cases) {
@@ -74,9 +79,11 @@ TEST_F(ErrorHandlerTest, LostOutputIsSevereWithItsCauseAndTheFileName) {
         EXPECT_EQ(heard[0].severity, RIE_SEVERE) << c.file;
         EXPECT_EQ(heard[0].message.rfind(c.call, 0), 0u) << heard[0].message;
     }
+#ifndef _WIN32
     struct stat device;
     ASSERT_EQ(stat("/dev/full", &device), 0);
     EXPECT_TRUE(S_ISCHR(device.st_mode));
+#endif
 }
 
 TEST_F(ErrorHandlerTest, RequestProblemsAreErrorsTheStreamGoesOnAfter) {
@@ -93,8 +100,10 @@ TEST_F(ErrorHandlerTest, RequestProblemsAreErrorsTheStreamGoesOnAfter) {
     EXPECT_EQ(written.errors, "") << "the installed handler prints nothing";
 }
 
+#ifndef _WIN32
 // A file system that fills up while a regular file is written: the earlier file of the
-// name is left exactly as it was and nothing of the attempt remains beside it.
+// name is left exactly as it was and nothing of the attempt remains beside it. Windows
+// has no limit on a process's file size to stand in for the full disk.
 TEST_F(ErrorHandlerTest, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
     const std::string file = path();
     const std::string base = file.substr(file.rfind('/') + 1);
@@ -125,6 +134,7 @@ TEST_F(ErrorHandlerTest, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     std::remove(file.c_str());
 }
+#endif
 
 TEST_F(ErrorHandlerTest, StandardHandlersAreWrittenByNameAndReadBack) {
     const test::Written written = write([] {

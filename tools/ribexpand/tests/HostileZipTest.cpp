@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr rlim_t kAddressSpace = rlim_t(1) << 30;
+constexpr test_support::Bytes kAddressSpace = test_support::Bytes(1) << 30;
 constexpr double kTimeBound = 60;
 
 using test_support::readFile;

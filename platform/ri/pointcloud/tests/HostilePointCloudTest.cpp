@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr rlim_t kAddressSpace = rlim_t(1) << 30;
+constexpr test_support::Bytes kAddressSpace = test_support::Bytes(1) << 30;
 constexpr double kSeconds = 20;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -115,7 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NotAFile, HostileCloudFile,
-    ::testing::Values(HostileCloud{"fifo", nullptr,
+    ::testing::Values(
+#ifdef _WIN32
+                      // Windows has no FIFO in a folder: a pipe has a name of its own.
+                      HostileCloud{"named pipe", nullptr,
+                                   [](const CloudFiles&) { return std::string("\\\\.\\pipe\\hostile.ptc"); }, 3,
+                                   "pipe\\hostile.ptc\": not a regular file (a device, pipe or socket)"},
+                      HostileCloud{"device", nullptr, [](const CloudFiles&) { return std::string("NUL"); }, 3,
+                                   "\"NUL\": not a regular file"},
+#else
+                      HostileCloud{"fifo", nullptr,
                                    [](const CloudFiles& files) {
                                        const std::string path = files.path("pipe.ptc");
                                        ::mkfifo(path.c_str(), 0600);
@@ -124,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    3, "pipe.ptc\": not a regular file (a device, pipe or socket)"},
                       HostileCloud{"device", nullptr, [](const CloudFiles&) { return std::string("/dev/zero"); }, 3,
                                    "\"/dev/zero\": not a regular file"},
+#endif
                       HostileCloud{"folder", nullptr, [](const CloudFiles& files) { return files.path(""); }, 3,
                                    "is a directory"},
                       // Counts that match the size of a sparse file: the header is read,

@@ -5,11 +5,15 @@
 //   silent  reads the request and never answers
 //   broken  answers half a request and exits with status 3
 //   deaf    closes its input unread, then answers and exits
+//   trickle writes '#' every tenth of a second for ever, never ending its answer
+//   flood   writes spheres for ever, as fast as they are read
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -47,6 +51,14 @@ int main(int argc, char** argv) {
         } else if (mode == "silent") {
             sleep(60);
             return 0;
+        } else if (mode == "trickle") {
+            for (;;) {
+                std::fputc('#', stdout);
+                std::fflush(stdout);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        } else if (mode == "flood") {
+            for (;;) std::fputs("Sphere 1 -1 1 360\n", stdout);
         } else if (mode == "broken") {
             std::fputs("Sphere 1 -1", stdout);
             std::fflush(stdout);

@@ -3,7 +3,7 @@
 // back as read inside its condition.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,13 +20,15 @@ const std::string kBound = " [-1 1 -1 1 -1 1]\n";
 class ConditionsAsRenderersTakeThem : public test::RibFileTest {
   protected:
     void SetUp() override {
-        folder = path() + "_files";
-        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "/right' '" + folder + "/wrong'").c_str()),
-                  0);
+        // Named in RIB strings, where '\\' escapes: with '/', which Windows takes as well.
+        folder = std::filesystem::path(path() + "_files").generic_string();
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(std::filesystem::create_directories(folder + "/right"));
+        ASSERT_TRUE(std::filesystem::create_directories(folder + "/wrong"));
         std::ofstream(folder + "/right/part.rib") << kRight;
         std::ofstream(folder + "/wrong/part.rib") << kWrong;
     }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
 
     test::Written replay(const std::string& rib) {
         const std::string main = folder + "/main.rib";

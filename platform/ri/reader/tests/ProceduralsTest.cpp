@@ -1,15 +1,14 @@
 // The built-in procedurals run for real while reading with expansion: archives read
 // in place, helper programs asked for RIB, procedural libraries loaded and called.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "RibReader.h"
+#include "os/Platform.h"
 #include "tests/RibTestSupport.h"
 
 namespace ri {
@@ -17,6 +16,9 @@ namespace {
 
 class ProceduralExpansion : public test::RibFileTest {
   protected:
+    // The test's files are named in RIB strings, where '\\' escapes: with '/', which
+    // Windows takes as well.
+    std::string path() const { return std::filesystem::path(RibFileTest::path()).generic_string(); }
     std::string save(const std::string& stem, const std::string& rib) {
         // Named after the test too: tests run side by side in separate processes.
         const std::string path = this->path() + "_" + stem + ".rib";
@@ -103,7 +105,8 @@ TEST_F(ProceduralExpansion, ProgramsThatFailAreReportedNotWaitedFor) {
     } cases[] = {
         {"silent", "1", 300, ":1: input ends early: no answer for 300 ms; the program is stopped\n"},
         {"broken", "1", 20000, ": the answer ended without its end byte 0377; the program exited with status 3\n"},
-        {"deaf", large, 20000, ": cannot send the request: Broken pipe"},
+        // How the system words a closed pipe is its own.
+        {"deaf", large, 20000, ": cannot send the request: "},
     };
     for (const Case& c : cases) {
         const auto start = std::chrono::steady_clock::now();
@@ -120,14 +123,15 @@ TEST_F(ProceduralExpansion, ProgramsThatFailAreReportedNotWaitedFor) {
     }
     const test::Written missing =
         replay(std::string("Procedural \"RunProgram\" [\"/nonexistent/gen\" \"1\"]") + kBound);
-    EXPECT_EQ(missing.errors,
-              "RunProgram \"/nonexistent/gen\": cannot start: No such file or directory; nothing emitted\n");
+    EXPECT_EQ(missing.errors.rfind("RunProgram \"/nonexistent/gen\": cannot start: ", 0), 0u) << missing.errors;
+    EXPECT_NE(missing.errors.find("; nothing emitted\n"), std::string::npos) << missing.errors;
 }
 
 TEST_F(ProceduralExpansion, DynamicLoadRunsTheLibraryAndKeepsItLoaded) {
     const test::Written written = replay(std::string("Procedural \"DynamicLoad\" [\"TestProcedural\" \"2.5\"]") +
                                          kBound + "Procedural \"DynamicLoad\" [\"TestProcedural\" \"none\"]" +
-                                         kBound + "Procedural \"DynamicLoad\" [\"TestProcedural.so\" \"1\"]" + kBound);
+                                         kBound + "Procedural \"DynamicLoad\" [\"" +
+                                         os::platformLibraryName("TestProcedural.dll") + "\" \"1\"]" + kBound);
     // "none" is data the library declines: a problem, and the request stays for a
     // renderer to try.
     EXPECT_EQ(written.errors, "DynamicLoad \"TestProcedural\": its ConvertParameters declined \"none\"; nothing emitted\n");
@@ -136,7 +140,17 @@ TEST_F(ProceduralExpansion, DynamicLoadRunsTheLibraryAndKeepsItLoaded) {
     EXPECT_EQ(written.body(), std::string("AttributeBegin\nSphere 2.5 -1 1 360\nAttributeEnd\n") +
                                   "Procedural \"DynamicLoad\" [\"TestProcedural\" \"none\"]" + kBound +
                                   "AttributeBegin\nSphere 1 -1 2 360\nAttributeEnd\n");
-    EXPECT_NE(dlopen("TestProcedural.so", RTLD_NOW | RTLD_NOLOAD), nullptr);
+    // Still loaded after the read: opened again, it goes on counting from 2.
+    const os::LibraryHandle again = os::openLibrary("TestProcedural.dll");
+    ASSERT_NE(again, nullptr) << os::lastLibraryError();
+    const auto convert = reinterpret_cast<RtPointer (*)(RtString)>(os::findSymbol(again, "ConvertParameters"));
+    const auto release = reinterpret_cast<RtVoid (*)(RtPointer)>(os::findSymbol(again, "Free"));
+    ASSERT_TRUE(convert && release);
+    RtPointer data = convert(const_cast<RtString>("1"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(static_cast<const RtFloat*>(data)[1], 3.0f);
+    release(data);
+    os::closeLibrary(again);
 }
 
 TEST_F(ProceduralExpansion, DynamicLoadWithoutLibraryOrEntryPointIsWrittenBackAsRead) {
@@ -156,27 +170,31 @@ TEST_F(ProceduralExpansion, DynamicLoadWithoutLibraryOrEntryPointIsWrittenBackAs
 }
 
 // As a renderer looks for a procedural library: in each folder of Option "searchpath"
-// "procedural", by the name as given and then with ".so" appended, "@" standing for the
-// renderer library's own folder. A name given with a folder is looked for there.
+// "procedural", by the name as given and then with the platform's library ending (".so",
+// ".dll") appended, "@" standing for the renderer library's own folder. A name given with
+// a folder is looked for there.
 TEST_F(ProceduralExpansion, DynamicLoadFollowsTheProceduralSearchPath) {
-    const std::string folder = path() + "_procedurals";
-    ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir '" + folder + "'").c_str()), 0);
-    Dl_info library{};
-    ASSERT_NE(dladdr(reinterpret_cast<void*>(&RiProcDynamicLoad), &library), 0);
-    const std::string bin = std::string(library.dli_fname).substr(0, std::string(library.dli_fname).rfind('/'));
-    ASSERT_EQ(symlink((bin + "/TestProcedural.so").c_str(), (folder + "/Windows.dll").c_str()), 0);
-    ASSERT_EQ(symlink((bin + "/TestProcedural.so").c_str(), (folder + "/Plain.so").c_str()), 0);
+    namespace fs = std::filesystem;
+    const fs::path folder = path() + "_procedurals";
+    fs::remove_all(folder);
+    ASSERT_TRUE(fs::create_directory(folder));
+    const fs::path library =
+        fs::path(os::modulePathOf(reinterpret_cast<const void*>(&RiProcDynamicLoad))).parent_path() /
+        os::platformLibraryName("TestProcedural.dll");
+    // "Given.lib" is found only by its whole name; "Plain" by its stem.
+    fs::copy_file(library, folder / "Given.lib");
+    fs::copy_file(library, folder / os::platformLibraryName("Plain.dll"));
     // The library counts its conversions in the sphere's zmax; the radius is the data.
     const std::string sphere = "Sphere 3 -1 ";
     struct Case {
         std::string searchPath, library, body;
     } cases[] = {
-        {folder, "Windows.dll", sphere},
-        {"/nonexistent:" + folder, "Plain", sphere},
-        {folder, "Windows", ""},
-        {folder, "TestProcedural", ""},
-        {"/nonexistent:@", "TestProcedural", sphere},
-        {"/nonexistent", folder + "/Windows.dll", sphere},
+        {folder.string(), "Given.lib", sphere},
+        {"/nonexistent" + std::string(1, os::searchPathSeparator()) + folder.string(), "Plain", sphere},
+        {folder.string(), "Given", ""},
+        {folder.string(), "TestProcedural", ""},
+        {"/nonexistent" + std::string(1, os::searchPathSeparator()) + "@", "TestProcedural", sphere},
+        {"/nonexistent", (folder / "Given.lib").generic_string(), sphere},
     };
     for (const Case& c : cases) {
         const test::Written written = replay("Option \"searchpath\" \"procedural\" [\"" + c.searchPath +
@@ -196,7 +214,8 @@ TEST_F(ProceduralExpansion, DynamicLoadFollowsTheProceduralSearchPath) {
 // are looked for in the archive search path; "&" keeps the path set before.
 TEST_F(ProceduralExpansion, ArchivesAreFoundThroughTheArchiveSearchPath) {
     const std::string folder = path() + "_archives";
-    ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "/set'").c_str()), 0);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(std::filesystem::create_directories(folder + "/set"));
     std::ofstream(folder + "/set/part.rib") << "Sphere 2 -2 2 360\n";
     const std::string sphere = "Sphere 2 -2 2 360\n";
     struct Case {
@@ -219,11 +238,11 @@ TEST_F(ProceduralExpansion, ArchivesAreFoundThroughTheArchiveSearchPath) {
             EXPECT_EQ(written.errors, "") << c.options;
         else
             EXPECT_NE(written.errors.find("ReadArchive: cannot open \"part.rib\": not found in the archive search path "
-                                          "\"/nonexistent:" + folder + "\""),
+                                          "\"/nonexistent" + std::string(1, os::searchPathSeparator()) + folder + "\""),
                       std::string::npos)
                 << written.errors;
     }
-    std::system(("rm -rf '" + folder + "'").c_str());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

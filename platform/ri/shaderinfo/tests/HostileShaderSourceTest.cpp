@@ -1,9 +1,10 @@
 // Sources and files made to exhaust the reader: each is refused within seconds, under a
 // limit on memory, with one line that says why and no shader left open.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr rlim_t kAddressSpace = rlim_t(1) << 30;
+constexpr test_support::Bytes kAddressSpace = test_support::Bytes(1) << 30;
 constexpr double kSeconds = 20;
 
 std::string repeated(const std::string& head, int count, const std::function<std::string(int)>& item,
@@ -101,7 +102,23 @@ TEST_P(HostileShaderFile, IsRefusedByNameWithoutWaiting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileShaderFile,
-    ::testing::Values(HostileFile{"fifo",
+    ::testing::Values(
+#ifdef _WIN32
+                      // Windows has no FIFO in a folder: a pipe has a name of its own, and
+                      // nobody ever writes this one. Neither it nor a device is a file that
+                      // can be found there, so neither is opened.
+                      HostileFile{"named pipe",
+                                  [](const ShaderFolder&) {
+                                      const std::string name = "\\\\.\\pipe\\hostile-shader.sl";
+                                      CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 0, 0, 0,
+                                                       nullptr);
+                                      return name;
+                                  },
+                                  "cannot find shader \"\\\\.\\pipe\\hostile-shader.sl\""},
+                      HostileFile{"device", [](const ShaderFolder&) { return std::string("\\\\.\\NUL"); },
+                                  "cannot find shader \"\\\\.\\NUL\""},
+#else
+                      HostileFile{"fifo",
                                   [](const ShaderFolder& folder) {
                                       ::mkfifo((folder.path() + "/pipe.sl").c_str(), 0600);
                                       return std::string("pipe");
@@ -109,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "pipe.sl\": not a regular file (a device, pipe or socket)"},
                       HostileFile{"device", [](const ShaderFolder&) { return std::string("/dev/zero"); },
                                   "\"/dev/zero\": not a regular file"},
+#endif
                       HostileFile{"folder",
                                   [](const ShaderFolder& folder) {
                                       std::filesystem::create_directories(folder.path() + "/dir.sl");
@@ -127,15 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
 // A source within every budget that needs more memory than the process may take: the
 // failure is a message and -1, not an exception out of the C call.
 TEST(ShaderMemory, RunningOutOfMemoryIsAFailureWithAMessage) {
-    if (!test_support::kAddressSpaceLimited) GTEST_SKIP() << "the address sanitizer takes the address space";
+    if (const char* why = test_support::whyMemoryIsNotLimited()) GTEST_SKIP() << why;
     ShaderFolder folder;
     const std::string path = folder.write(
         "wide.sl", repeated("surface wide(float ", 100000, [](int i) { return "p" + std::to_string(i) + " = 1"; }, ") {}"));
     const test_support::ChildOutcome outcome = test_support::runBounded(
         [&] {
-            const rlim_t limit = test_support::addressSpaceInUse() + (rlim_t(8) << 20);
-            const rlimit tight{limit, limit};
-            ::setrlimit(RLIMIT_AS, &tight);
+            test_support::limitOwnMemory(test_support::Bytes(8) << 20);
             return Slo_SetShader(path.c_str()) == -1 && Slo_GetNArgs() == 0 ? 3 : 4;
         },
         kAddressSpace, kSeconds);

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <thread>
 
-#include "ChildProcess.h"
+#include "os/ChildProcess.h"
 #include "os/WindowsFiles.h"
 
-namespace ri::reader {
+namespace os {
 
 namespace {
 
@@ -191,4 +191,4 @@ std::string ChildProcess::finish(int graceMilliseconds) {
     return {};
 }
 
-}  // namespace ri::reader
+}  // namespace os

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace ri::reader {
+namespace os {
 
 class ChildProcess {
   public:
@@ -43,8 +43,4 @@ class ChildProcess {
     int output_ = -1;
 };
 
-// Splits "program args" on white space, as the RunProgram procedural's first string
-// names the program and its arguments.
-std::vector<std::string> splitOnWhiteSpace(const std::string& text);
-
-}  // namespace ri::reader
+}  // namespace os

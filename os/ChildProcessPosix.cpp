@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "os/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace ri::reader {
+namespace os {
 
 namespace {
 
@@ -151,4 +151,4 @@ std::string ChildProcess::finish(int graceMilliseconds) {
     return {};
 }
 
-}  // namespace ri::reader
+}  // namespace os
