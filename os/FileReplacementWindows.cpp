@@ -35,7 +35,8 @@ std::size_t longestName(const std::string& folder) {
 // UTF-16 units, as the file system counts them; a name that ends inside a character of
 // several bytes is no whole name.
 std::size_t utf16UnitsOf(const std::string& name) {
-    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    const int n =
+        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()), nullptr, 0);
     return n > 0 || name.empty() ? static_cast<std::size_t>(n) : SIZE_MAX;
 }
 
@@ -79,8 +80,8 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
     const std::string base = target_.substr(folder.size());
     const std::size_t longest = longestName(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate =
-            folder + newFileName(base, static_cast<unsigned long>(_getpid()), serial.fetch_add(1), longest, utf16UnitsOf);
+        const std::string candidate = folder + newFileName(base, static_cast<unsigned long>(_getpid()),
+                                                           serial.fetch_add(1), longest, utf16UnitsOf);
         // Made only to hold the name: the writer opens it by name (openForWriting). No
         // handle of ours stays open on it, since Windows refuses to replace a file that
         // is open, and the new file may itself be the target of another replacement (a

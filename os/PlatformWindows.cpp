@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "os/Platform.h"
 #include "os/OpenFiles.h"
+#include "os/Platform.h"
 #include "os/WindowsFiles.h"
 
 namespace os {

@@ -176,14 +176,15 @@ TEST(ModuleLoaderTest, OnlyARegularFileIsLoadedAndNothingElseIsWaitedOn) {
     fs::remove_all(folder);
     fs::create_directories(folder / "Folder.dll");
     const std::string pipeName = "\\\\.\\pipe\\ModuleLoaderTest" + std::to_string(GetCurrentProcessId()) + ".dll";
-    const HANDLE pipe = CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+    const HANDLE pipe =
+        CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
     struct Case {
         std::string name, why;
     };
-    for (const Case& c : {Case{pipeName, "not a regular file"}, Case{(folder / "Folder.dll").string(), "is a directory"},
-                          Case{(folder / "nul.dll").string(), "not a regular file"},
-                          Case{"C:\\CON", "not a regular file"}}) {
+    for (const Case& c :
+         {Case{pipeName, "not a regular file"}, Case{(folder / "Folder.dll").string(), "is a directory"},
+          Case{(folder / "nul.dll").string(), "not a regular file"}, Case{"C:\\CON", "not a regular file"}}) {
         ModuleLoader loader;
         CaptureStderr();
         EXPECT_FALSE(loader.Open(c.name.c_str(), "getIPrman")) << c.name;

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "HairFileReader.h"
-#include "reader/ByteSource.h"
-#include "reader/RibTokenizer.h"
 #include "../../ribgenhost/tests/ToolRun.h"
 #include "FileText.h"
+#include "HairFileReader.h"
 #include "os/Platform.h"
+#include "reader/ByteSource.h"
+#include "reader/RibTokenizer.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "ToolRun.h"
-#include "FileText.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+
+#include "FileText.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>

@@ -21,6 +21,13 @@ struct ToolRun {
 ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments, const std::string& workDir,
                 const std::string& input = "", const std::string& runIn = "");
 
+// The null device, for a standard input that ends at once.
+#if defined(_WIN32)
+constexpr const char* kNoInput = "NUL";
+#else
+constexpr const char* kNoInput = "/dev/null";
+#endif
+
 // Plain words split at spaces, as a shell splits them ("--binary --gzip").
 std::vector<std::string> wordsOf(const std::string& text);
 
