@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "os/InterruptionCleanup.h"
+#include "os/NewFileName.h"
 #include "os/Platform.h"
 
 namespace os {
@@ -61,16 +62,13 @@ bool followLinks(const std::string& path, std::string& resolved, bool& openFile,
     return false;
 }
 
-// A name for the new file that the folder can hold: the target's name, cut short where
-// the whole would pass the folder's limit on a name's length (a legal name of 250
-// characters must still be writable), between a dot and the suffix that makes it ours.
-std::string newFileName(const std::string& folder, const std::string& base, unsigned serial) {
+// The folder's limit on a name's length, in bytes.
+std::size_t longestName(const std::string& folder) {
     const long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-    const size_t longest = limit > 0 ? static_cast<size_t>(limit) : NAME_MAX;
-    const std::string suffix = "." + std::to_string(getpid()) + "-" + std::to_string(serial) + ".tmp";
-    const size_t room = longest > suffix.size() + 1 ? longest - suffix.size() - 1 : 0;
-    return "." + base.substr(0, room) + suffix;
+    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
+
+std::size_t bytesOf(const std::string& name) { return name.size(); }
 
 // The folder a new file is made in, named for a message: the user who reads "Permission
 // denied" must learn it is the folder's, not that of a file they can write.
@@ -109,8 +107,10 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
     static std::atomic<unsigned> serial{0};
     const std::string folder = folderOf(target_);
     const std::string base = target_.substr(folder.size());
+    const std::size_t longest = longestName(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = folder + newFileName(folder, base, serial.fetch_add(1));
+        const std::string candidate =
+            folder + newFileName(base, static_cast<unsigned long>(getpid()), serial.fetch_add(1), longest, bytesOf);
         // An interruption removes the new file once it is recorded, and must not come
         // between its making and its record.
         InterruptionsHeld held;

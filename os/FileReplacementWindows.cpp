@@ -4,9 +4,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 
 #include "os/FileReplacement.h"
 #include "os/InterruptionCleanup.h"
+#include "os/NewFileName.h"
 #include "os/Platform.h"
 #include "os/WindowsFiles.h"
 
@@ -18,6 +20,25 @@ std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\:");
     if (slash == std::string::npos) return std::string();
     return path.substr(0, slash + 1);
+}
+
+// The limit of the folder's volume on a name's length, in UTF-16 units (255 on NTFS
+// and FAT32's long names).
+std::size_t longestName(const std::string& folder) {
+    wchar_t volume[MAX_PATH + 1] = {0};
+    DWORD longest = 0;
+    if (GetVolumePathNameW(windows::wide(folder.empty() ? "." : folder).c_str(), volume, MAX_PATH + 1) &&
+        GetVolumeInformationW(volume, nullptr, 0, nullptr, &longest, nullptr, nullptr, 0) && longest > 0)
+        return longest;
+    return 255;
+}
+
+// UTF-16 units, as the file system counts them; a name that ends inside a character of
+// several bytes is no whole name.
+std::size_t utf16UnitsOf(const std::string& name) {
+    const int n =
+        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    return n > 0 || name.empty() ? static_cast<std::size_t>(n) : SIZE_MAX;
 }
 
 }  // namespace
@@ -58,16 +79,20 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
     static std::atomic<unsigned> serial{0};
     const std::string folder = folderOf(target_);
     const std::string base = target_.substr(folder.size());
+    const std::size_t longest = longestName(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = folder + "." + base + "." + std::to_string(_getpid()) + "-" +
-                                      std::to_string(serial.fetch_add(1)) + ".tmp";
+        const std::string candidate = folder + newFileName(base, static_cast<unsigned long>(_getpid()),
+                                                           serial.fetch_add(1), longest, utf16UnitsOf);
         // An interruption removes the new file once it is recorded, and must not come
         // between its making and its record.
         InterruptionsHeld held;
-        // Not inherited by programs started from here, like every file we write. Shared
-        // for deletion, so that an interruption can remove it while it is being written.
+        // Made only to hold the name: the writer opens it by name (openForWriting). No
+        // handle of ours stays open on it, since Windows refuses to replace a file that
+        // is open, and the new file may itself be the target of another replacement (a
+        // program writing onto its input hands its new file's name to the RIB writer).
+        // Shared for deletion, so that an interruption can remove it while it is written.
         const HANDLE file = CreateFileW(windows::wide(candidate).c_str(), GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
@@ -75,15 +100,8 @@ bool FileReplacement::begin(const std::string& path, std::string* why) {
             if (why) *why = "cannot open \"" + path + "\" for writing: " + windows::systemMessage(error);
             return false;
         }
-        const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
-        if (descriptor < 0) {
-            CloseHandle(file);
-            DeleteFileW(windows::wide(candidate).c_str());
-            if (why) *why = "cannot open \"" + path + "\" for writing";
-            return false;
-        }
+        CloseHandle(file);
         interruptionRecord_ = removeOnInterruption(candidate);
-        newFile_ = descriptor;
         existed_ = exists;
         writePath_ = candidate;
         replacing_ = true;
@@ -103,15 +121,24 @@ std::FILE* FileReplacement::openForWriting() {
         if (file) _setmode(copy, _O_BINARY);
         return file;
     }
-    if (newFile_ < 0) return openFile(writePath_.c_str(), "wb");
-    std::FILE* file = _fdopen(newFile_, "wb");
-    if (file) newFile_ = -1;
+    // Shared for deletion, so that an interruption can remove the new file while it is
+    // being written; not inherited by programs started from here.
+    const HANDLE handle = CreateFileW(windows::wide(writePath_).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (!file) _close(descriptor);
     return file;
 }
 
 bool FileReplacement::commit(std::string* why) {
     if (!replacing_) return true;
-    if (newFile_ >= 0) _close(newFile_), newFile_ = -1;
     // rename() refuses an existing target on Windows; this replaces it in one step, the
     // new file written through to disk before the name changes.
     if (!MoveFileExW(windows::wide(writePath_).c_str(), windows::wide(target_).c_str(),
@@ -128,8 +155,6 @@ bool FileReplacement::commit(std::string* why) {
 }
 
 void FileReplacement::discard() {
-    if (newFile_ >= 0) _close(newFile_);
-    newFile_ = -1;
     if (replacing_) DeleteFileW(windows::wide(writePath_).c_str());
     forgetOnInterruption(interruptionRecord_);
     interruptionRecord_ = -1;

@@ -1,4 +1,8 @@
+// 32-bit builds too must read past 2 GiB and see files whose inode numbers need 64 bits.
+#define _FILE_OFFSET_BITS 64
+
 #include "os/Platform.h"
+#include "os/OpenFiles.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -168,16 +172,29 @@ std::string modulePathOf(const void* addressInside) {
     return realpath(info.dli_fname, resolved) != nullptr ? std::string(resolved) : std::string(info.dli_fname);
 }
 
-bool readAt(std::FILE* file, void* destination, std::size_t count, std::uint64_t offset) {
-    if (file == nullptr) return false;
+bool readAt(int descriptor, void* destination, std::size_t count, std::uint64_t offset) {
     char* at = static_cast<char*>(destination);
     while (count > 0) {
         if (offset > std::uint64_t(INT64_MAX)) return false;
-        const ssize_t got = pread(fileno(file), at, count, static_cast<off_t>(offset));
+        const ssize_t got = pread(descriptor, at, count, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         at += got, offset += std::uint64_t(got), count -= std::size_t(got);
     }
+    return true;
+}
+
+bool readAt(std::FILE* file, void* destination, std::size_t count, std::uint64_t offset) {
+    return file != nullptr && readAt(fileno(file), destination, count, offset);
+}
+
+bool identifyOpenFile(int descriptor, FileIdentity* identity) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return false;
+    identity->volume = static_cast<std::uint64_t>(status.st_dev);
+    identity->index = static_cast<std::uint64_t>(status.st_ino);
+    identity->size = static_cast<std::uint64_t>(status.st_size);
+    identity->modified = std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "os/OpenFiles.h"
 #include "os/Platform.h"
 #include "os/WindowsFiles.h"
 
@@ -126,9 +127,14 @@ std::string modulePathOf(const void* addressInside) {
 }
 
 bool readAt(std::FILE* file, void* destination, std::size_t count, std::uint64_t offset) {
-    if (file == nullptr) return false;
+    return file != nullptr && readAt(_fileno(file), destination, count, offset);
+}
+
+// ReadFile at an offset moves the handle's position too, which no reader of ours uses.
+bool readAt(int descriptor, void* destination, std::size_t count, std::uint64_t offset) {
     char* at = static_cast<char*>(destination);
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    if (handle == INVALID_HANDLE_VALUE) return false;
     while (count > 0) {
         OVERLAPPED position{};
         position.Offset = static_cast<DWORD>(offset);
@@ -208,6 +214,18 @@ bool sameFile(const std::string& a, const std::string& b) {
     return identity[0].dwVolumeSerialNumber == identity[1].dwVolumeSerialNumber &&
            identity[0].nFileIndexHigh == identity[1].nFileIndexHigh &&
            identity[0].nFileIndexLow == identity[1].nFileIndexLow;
+}
+
+bool identifyOpenFile(int descriptor, FileIdentity* identity) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &information)) return false;
+    identity->volume = information.dwVolumeSerialNumber;
+    identity->index = std::uint64_t(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+    identity->size = std::uint64_t(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
+    identity->modified = static_cast<std::int64_t>(std::uint64_t(information.ftLastWriteTime.dwHighDateTime) << 32 |
+                                                   information.ftLastWriteTime.dwLowDateTime);
+    return true;
 }
 
 std::FILE* openFile(const char* path, const char* mode) {

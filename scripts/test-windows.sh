@@ -4,7 +4,8 @@
 # tree (the bridge over the static RIB client and its tests, build-windows32), their
 # tests in parallel. Where this machine cannot run 32-bit Windows programs (a 64-bit
 # kernel without 32-bit support, and Wine without WoW64), the 32-bit tree is built and
-# its bridge checked from its file alone, and the script says so.
+# its bridge checked from its file alone, and the script says so. The script fails when
+# any test of either tree fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh windows
@@ -16,8 +17,9 @@ fi
 
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release \
   "${launcher[@]}"
+mkdir -p build-windows32
 cmake -S . -B build-windows32 -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DHAIR_TARGET_32BIT=ON "${launcher[@]}"
+  -DHAIR_TARGET_32BIT=ON "${launcher[@]}" 2>&1 | tee build-windows32/configure.log
 cmake --build build-windows -j"$jobs"
 # The 32-bit tree's tests need the bridge and its test programs, not the renderer
 # library's shared builds.
@@ -40,5 +42,13 @@ ctest --test-dir build-windows32 --output-on-failure -j"$jobs" --timeout 600 > b
 windows32=$!
 wait $windows64 || status=1
 wait $windows32 || status=1
-cat build-windows/ctest.log build-windows32/ctest.log
+echo "== 32-bit Windows tree (build-windows32)"
+cat build-windows32/ctest.log
+if grep -q "runs no 32-bit Windows program" build-windows32/configure.log; then
+  echo "NOTE: this machine cannot run 32-bit Windows programs (its kernel runs no 32-bit code and"
+  echo "Wine has no 32-bit half here): the 32-bit tests were built, not run; only the bridge DLL"
+  echo "was checked, from its file (RiBridgeStaticDllExportsItsFactoriesUndecorated)."
+fi
+echo "== 64-bit Windows tree (build-windows), under Wine"
+cat build-windows/ctest.log
 exit $status

@@ -2,7 +2,8 @@
 # Builds everything and runs every test: once in a normal build (which also builds and
 # tests the 32-bit bridge), once more with the address and undefined-behaviour
 # sanitizers, the RIB writer's threads under the thread sanitizer, then fuzzes the
-# readers of outside input for a bounded time.
+# readers of outside input for a bounded time; last, builds the system for Windows and
+# runs its tests under Wine (scripts/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -36,3 +37,6 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j"
 
 # The RIB reader and the HAIR loader under libFuzzer, for a bounded time each.
 bash fuzz/run.sh
+
+# The Windows builds, 64- and 32-bit, and their tests under Wine.
+bash scripts/test-windows.sh

@@ -27,3 +27,15 @@ struct LoadCounter {
 struct IPrman;
 HAIR_EXPORT IPrman* getIPrman() { return reinterpret_cast<IPrman*>(&counter); }
 #endif
+
+// A library of its own that another probe needs; used, so that every linker records the
+// need (a Windows DLL imports only the names it uses).
+#if defined(LOADER_PROBE_IS_DEPENDENCY)
+HAIR_EXPORT int loaderProbeDependency() { return 1; }
+#endif
+#if defined(LOADER_PROBE_NEEDS_DEPENDENCY)
+extern "C" int loaderProbeDependency();
+namespace {
+const int dependencyAnswer = loaderProbeDependency();
+}
+#endif

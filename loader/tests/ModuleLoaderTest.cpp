@@ -1,7 +1,4 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +6,14 @@
 
 #include "ModuleLoader.h"
 #include "os/Platform.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -20,15 +25,41 @@ int countOf(const char* variable) {
     return value ? std::atoi(value) : 0;
 }
 
+// The tests run from the folder that holds the probe libraries, named the platform's way.
+#if defined(_WIN32)
+constexpr const char* kProbeFile = "LoaderProbe.dll";
+constexpr const char* kNoEntryProbeFile = "LoaderProbeNoEntry.dll";
+
 // Whether the library is in the process now, asked without loading it.
+bool isLoaded(const char* file) { return GetModuleHandleA(file) != nullptr; }
+
+// The system's words for an error, as the loader's second line gives them.
+std::string systemWords(DWORD error) {
+    char text[512] = {0};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
+                   nullptr);
+    std::string words = text;
+    while (!words.empty() && std::string(" .\r\n").find(words.back()) != std::string::npos) words.pop_back();
+    return words;
+}
+// Windows names neither the library it missed (the one asked for, or one it needs) nor
+// the symbol: the reason is its message for each.
+std::string missingLibraryReason(const char*) { return systemWords(ERROR_MOD_NOT_FOUND); }
+std::string missingEntryReason(const char*) { return systemWords(ERROR_PROC_NOT_FOUND); }
+#else
+constexpr const char* kProbeFile = "./LoaderProbe.so";
+constexpr const char* kNoEntryProbeFile = "./LoaderProbeNoEntry.so";
+
 bool isLoaded(const char* file) {
     void* handle = dlopen(file, RTLD_NOW | RTLD_NOLOAD);
     if (handle) dlclose(handle);
     return handle != nullptr;
 }
 
-// The tests run from the folder that holds the probe libraries.
-constexpr const char* kProbeFile = "./LoaderProbe.so";
+// The dynamic loader names the file it missed, and the symbol it did not find.
+std::string missingLibraryReason(const char* file) { return file; }
+std::string missingEntryReason(const char* symbol) { return symbol; }
+#endif
 
 TEST(ModuleLoaderTest, StartsEmptyAndAnEmptyNameFailsSilently) {
     ModuleLoader loader;
@@ -73,7 +104,7 @@ TEST(ModuleLoaderTest, MissingLibraryIsReportedByItsGivenNameWithTheSystemsReaso
     CaptureStderr();
     EXPECT_FALSE(loader.Open("NoSuchBridge.dll", "getIPrman"));
     expectMessageWithReason(GetCapturedStderr(), "Module NoSuchBridge.dll not found\n", "NoSuchBridge.dll",
-                            "NoSuchBridge.so");
+                            missingLibraryReason("NoSuchBridge.so"));
     EXPECT_EQ(loader.handle, nullptr);
     EXPECT_EQ(loader.entry, nullptr);
 }
@@ -87,7 +118,7 @@ TEST(ModuleLoaderTest, LibraryWhoseDependencyIsMissingNamesTheDependency) {
     CaptureStderr();
     EXPECT_FALSE(loader.Open("./LoaderProbeNeedsMissing.dll", "getIPrman"));
     expectMessageWithReason(GetCapturedStderr(), "Module ./LoaderProbeNeedsMissing.dll not found\n",
-                            "./LoaderProbeNeedsMissing.dll", "LoaderProbeMissingDependency.so");
+                            "./LoaderProbeNeedsMissing.dll", missingLibraryReason("LoaderProbeMissingDependency.so"));
     EXPECT_EQ(loader.handle, nullptr);
     EXPECT_EQ(loader.entry, nullptr);
 }
@@ -98,11 +129,11 @@ TEST(ModuleLoaderTest, LibraryWithoutTheEntryIsFreedAtOnce) {
     CaptureStderr();
     EXPECT_FALSE(loader.Open("LoaderProbeNoEntry.dll", "getIPrman"));
     expectMessageWithReason(GetCapturedStderr(), "Entry point getIPrman in module LoaderProbeNoEntry.dll not found\n",
-                            "LoaderProbeNoEntry.dll", "getIPrman");
+                            "LoaderProbeNoEntry.dll", missingEntryReason("getIPrman"));
     EXPECT_EQ(loader.handle, nullptr);
     EXPECT_EQ(loader.entry, nullptr);
     EXPECT_EQ(countOf("LOADER_PROBE_UNLOADS"), unloads + 1);
-    EXPECT_FALSE(isLoaded("./LoaderProbeNoEntry.so"));
+    EXPECT_FALSE(isLoaded(kNoEntryProbeFile));
 }
 
 TEST(ModuleLoaderTest, ReopeningFreesTheFirstLibraryBeforeLoadingAgain) {
@@ -135,6 +166,48 @@ TEST(ModuleLoaderTest, ResolvingAgainDoesNotLeakTheLoadedLibrary) {
     EXPECT_FALSE(isLoaded(kProbeFile));
 }
 
+#if defined(_WIN32)
+// A pipe, a device or a folder under a library's name is refused without being opened:
+// a pipe would answer whatever its server writes, a device read without end. The names
+// Windows keeps for devices are devices in every folder and with any ending.
+TEST(ModuleLoaderTest, OnlyARegularFileIsLoadedAndNothingElseIsWaitedOn) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::current_path() / "module_loader_not_files";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "Folder.dll");
+    const std::string pipeName = "\\\\.\\pipe\\ModuleLoaderTest" + std::to_string(GetCurrentProcessId()) + ".dll";
+    const HANDLE pipe =
+        CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    struct Case {
+        std::string name, why;
+    };
+    for (const Case& c :
+         {Case{pipeName, "not a regular file"}, Case{(folder / "Folder.dll").string(), "is a directory"},
+          Case{(folder / "nul.dll").string(), "not a regular file"}, Case{"C:\\CON", "not a regular file"}}) {
+        ModuleLoader loader;
+        CaptureStderr();
+        EXPECT_FALSE(loader.Open(c.name.c_str(), "getIPrman")) << c.name;
+        expectMessageWithReason(GetCapturedStderr(), "Module " + c.name + " not found\n", c.name, c.why);
+        EXPECT_EQ(loader.handle, nullptr);
+        EXPECT_NE(os::lastLibraryError().find(c.why), std::string::npos) << os::lastLibraryError();
+        EXPECT_EQ(os::openLibraryFile(c.name.c_str()), nullptr) << c.name;
+        EXPECT_NE(os::lastLibraryError().find(c.why), std::string::npos) << os::lastLibraryError();
+    }
+    CloseHandle(pipe);
+    // A bare name is refused where it would be searched for: beside the program, and as
+    // a device name wherever it is looked for.
+    const fs::path besideProgram = fs::current_path() / "ModuleLoaderTestFolder.dll";
+    fs::create_directories(besideProgram);
+    EXPECT_EQ(os::openLibrary("ModuleLoaderTestFolder.dll"), nullptr);
+    EXPECT_NE(os::lastLibraryError().find(besideProgram.string() + ": is a directory"), std::string::npos)
+        << os::lastLibraryError();
+    EXPECT_EQ(os::openLibrary("NUL.dll"), nullptr);
+    EXPECT_NE(os::lastLibraryError().find("NUL.dll: not a regular file"), std::string::npos) << os::lastLibraryError();
+    fs::remove_all(besideProgram);
+    fs::remove_all(folder);
+}
+#else
 // A FIFO, a device or a folder under a library's name is refused without being opened:
 // the system's loader would wait on the FIFO for a writer for ever and read the device
 // without end. The alarm ends a test that waits all the same.
@@ -174,5 +247,7 @@ TEST(ModuleLoaderTest, OnlyARegularFileIsLoadedAndNothingElseIsWaitedOn) {
     alarm(0);
     fs::remove_all(folder);
 }
+
+#endif
 
 }  // namespace

@@ -72,6 +72,66 @@ TEST_F(WindowsFilesTest, AnExistingFileIsReplacedWholeOrLeftAsItWas) {
     EXPECT_EQ(entries(), std::vector<std::string>{"out.rib"});
 }
 
+// A writer that opens the new file by its name, as the point-cloud writer does, while
+// the replacement still holds its own opening: as on POSIX, both may have it open.
+TEST_F(WindowsFilesTest, TheNewFileMayBeOpenedAgainByItsName) {
+    const std::string target = path("cloud.ptc");
+    put(target, "earlier");
+    os::FileReplacement file;
+    std::string why;
+    ASSERT_TRUE(file.begin(target, &why)) << why;
+    std::FILE* out = std::fopen(file.writePath().c_str(), "wb");
+    ASSERT_NE(out, nullptr) << file.writePath();
+    std::fputs("whole", out);
+    ASSERT_EQ(std::fclose(out), 0);
+    ASSERT_TRUE(file.commit(&why)) << why;
+    EXPECT_EQ(get(target), "whole");
+    EXPECT_EQ(entries(), std::vector<std::string>{"cloud.ptc"});
+}
+
+// A program that writes onto its own input hands the RIB writer its new file's name,
+// and the writer replaces that file in its turn: Windows refuses to replace a file that
+// is open, so no replacement may hold its new file open.
+TEST_F(WindowsFilesTest, AReplacementMayReplaceTheNewFileOfAnother) {
+    const std::string target = path("scene.rib");
+    put(target, "read first");
+    os::FileReplacement outer, inner;
+    std::string why;
+    ASSERT_TRUE(outer.begin(target, &why)) << why;
+    ASSERT_TRUE(inner.begin(outer.writePath(), &why)) << why;
+    std::FILE* out = inner.openForWriting();
+    ASSERT_NE(out, nullptr);
+    std::fputs("expanded", out);
+    ASSERT_EQ(std::fclose(out), 0);
+    ASSERT_TRUE(inner.commit(&why)) << why;
+    ASSERT_TRUE(outer.commit(&why)) << why;
+    EXPECT_EQ(get(target), "expanded");
+    EXPECT_EQ(entries(), std::vector<std::string>{"scene.rib"});
+}
+
+// The new file's name carries the target's and a suffix of its own; for a long legal
+// name the whole must still fit the volume's limit on a name (255 UTF-16 units).
+TEST_F(WindowsFilesTest, ANameOfAnyLegalLengthIsWritten) {
+    for (const size_t length : {size_t(1), size_t(200), size_t(250), size_t(255)}) {
+        const std::string name(length, 'n');
+        const std::string target = path(name.c_str());
+        for (const char* text : {"first", "second"}) {  // new, then replacing
+            os::FileReplacement file;
+            std::string why;
+            ASSERT_TRUE(file.begin(target, &why)) << length << ": " << why;
+            EXPECT_LE(fs::path(file.writePath()).filename().string().size(), 255u);
+            std::FILE* out = file.openForWriting();
+            ASSERT_NE(out, nullptr) << length;
+            std::fputs(text, out);
+            ASSERT_EQ(std::fclose(out), 0);
+            ASSERT_TRUE(file.commit(&why)) << length << ": " << why;
+            EXPECT_EQ(get(target), text) << length;
+        }
+        EXPECT_EQ(entries(), std::vector<std::string>{name});
+        fs::remove(target);
+    }
+}
+
 TEST_F(WindowsFilesTest, DeviceNamesAreWrittenInPlace) {
     for (const std::string& device : {std::string("NUL"), std::string("nul.rib"), path("NUL")}) {
         os::FileReplacement file;

@@ -2,7 +2,6 @@
 // procedural named in it from the folder the README runs it in, and the curves of the
 // sample groom come out under the frame's camera, lights and hair shader.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../tools/ribgenhost/tests/ToolRun.h"
 #include "FileText.h"
 
 namespace {
@@ -33,12 +33,11 @@ class HairFrame : public ::testing::Test {
     void TearDown() override { fs::remove_all(scratch_); }
 
     // A program run in `folder`, its output kept in the scratch folder.
-    ProgramRun run(const fs::path& folder, const std::string& command) const {
-        const std::string line = "cd '" + folder.string() + "' && " + command + " >'" +
-                                 (scratch_ / "out.txt").string() + "' 2>'" + (scratch_ / "err.txt").string() + "'";
-        const int raw = std::system(line.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test_support::readFile((scratch_ / "out.txt").string()),
-                test_support::readFile((scratch_ / "err.txt").string())};
+    ProgramRun run(const fs::path& folder, const std::string& program,
+                   const std::vector<std::string>& arguments) const {
+        const ribgenhost_test::ToolRun done =
+            ribgenhost_test::runTool(program, arguments, scratch_.string(), "", folder.string());
+        return {done.status, done.out, done.err};
     }
 
     // The six numbers of the first "[...]" at or after `from` in `text`.
@@ -55,7 +54,7 @@ class HairFrame : public ::testing::Test {
 
 TEST_F(HairFrame, ExpandsIntoTheSampleGroomUnderItsCameraLightsAndShader) {
     const std::string expanded = (scratch_ / "expanded.rib").string();
-    const ProgramRun r = run(SOURCE_DIR, "'" RIBEXPAND "' examples/render/hairFrame.rib '" + expanded + "'");
+    const ProgramRun r = run(SOURCE_DIR, RIBEXPAND, {"examples/render/hairFrame.rib", expanded});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string rib = test_support::readFile(expanded);
@@ -80,7 +79,7 @@ TEST_F(HairFrame, ExpandsIntoTheSampleGroomUnderItsCameraLightsAndShader) {
 
 // The bound written in the frame holds the groom's, as hairinfo computes it.
 TEST_F(HairFrame, ProceduralBoundHoldsTheGroomsBound) {
-    const ProgramRun info = run(SOURCE_DIR, "'" HAIRINFO "' examples/sample.hair");
+    const ProgramRun info = run(SOURCE_DIR, HAIRINFO, {"examples/sample.hair"});
     ASSERT_EQ(info.status, 0) << info.err;
     const std::vector<float> groom = boundAfter(info.out, info.out.find("bound: "));
     const std::string frame = test_support::readFile(SOURCE_DIR "/examples/render/hairFrame.rib");
@@ -96,7 +95,7 @@ TEST_F(HairFrame, ProceduralBoundHoldsTheGroomsBound) {
 // The hair file's name is relative, and a renderer takes it in its own working folder:
 // started elsewhere, the procedural says where it looked, and nothing is drawn.
 TEST_F(HairFrame, ElsewhereTheRelativeHairFileIsNotFoundAndTheReasonSaysWhere) {
-    const ProgramRun r = run(scratch_, "'" RIBEXPAND "' '" SOURCE_DIR "/examples/render/hairFrame.rib' expanded.rib");
+    const ProgramRun r = run(scratch_, RIBEXPAND, {SOURCE_DIR "/examples/render/hairFrame.rib", "expanded.rib"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ZazuRIZ: Loading examples/sample.hair failed\nZazuRIZ: examples/sample.hair: No such file "
                          "or directory (a relative name, taken in the working folder " +

@@ -1,6 +1,5 @@
 #include "ZipArchive.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -96,7 +95,7 @@ class ZipMemberSource : public ByteSource {
 
     std::size_t copyInto(unsigned char* destination, std::size_t asked) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(asked, left_));
-        if (n > 0 && !readAt(descriptor_.get(), next_, destination, n)) {
+        if (n > 0 && !os::readAt(descriptor_.get(), destination, n, next_)) {
             fail("the file ends inside the member");
             return 0;
         }
@@ -110,7 +109,7 @@ class ZipMemberSource : public ByteSource {
             if (streamEnded_) return 0;
             if (stream_.avail_in == 0 && left_ > 0) {
                 const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(input_.size(), left_));
-                if (!readAt(descriptor_.get(), next_, input_.data(), n)) {
+                if (!os::readAt(descriptor_.get(), input_.data(), n, next_)) {
                     fail("the file ends inside the member");
                     return 0;
                 }
@@ -162,10 +161,6 @@ bool namesInsideZip(const std::string& member) {
     return true;
 }
 
-ZipFileIdentity identityOf(const struct stat& status) {
-    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
-}
-
 }  // namespace
 
 std::unique_ptr<ByteSource> ZipArchives::openMember(const std::string& zipFile, const std::string& member,
@@ -176,14 +171,14 @@ std::unique_ptr<ByteSource> ZipArchives::openMember(const std::string& zipFile, 
     }
     std::string refused;
     OwnedDescriptor descriptor(openRegularFile(zipFile, &refused));
-    struct stat status {};
-    if (descriptor.get() < 0 || ::fstat(descriptor.get(), &status) != 0) {
+    os::FileIdentity identity;
+    if (descriptor.get() < 0 || !os::identifyOpenFile(descriptor.get(), &identity)) {
         *why = "no zip file \"" + zipFile + "\" to take the member \"" + member + "\" from: " + refused;
         return nullptr;
     }
     std::shared_ptr<const ZipDirectory>& directory = directories_[zipFile];
-    if (!directory || !(directory->identity() == identityOf(status)))
-        directory = std::make_shared<const ZipDirectory>(descriptor.get(), identityOf(status));
+    if (!directory || directory->identity() != identity)
+        directory = std::make_shared<const ZipDirectory>(descriptor.get(), identity);
     if (!directory->failure().empty()) {
         *why = "not a readable zip file: " + directory->failure();
         return nullptr;

@@ -1,6 +1,5 @@
 // The 32-bit build holds the library for the static bridge alone, which reads no zip
-// files, and the Windows build has no form yet of the zip reader's file access: a zip
-// member there is an archive it cannot open, said as such.
+// files: a zip member there is an archive it cannot open, said as such.
 #include "ZipArchive.h"
 
 namespace ri::reader {

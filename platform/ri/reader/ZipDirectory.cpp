@@ -1,9 +1,6 @@
 #include "ZipDirectory.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace ri::reader {
 
@@ -60,25 +57,7 @@ bool takeZip64Values(const unsigned char* extra, std::size_t length, ZipEntry& e
 
 }  // namespace
 
-bool ZipFileIdentity::operator==(const ZipFileIdentity& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
-}
-
-bool readAt(int descriptor, std::uint64_t offset, void* destination, std::size_t size) {
-    auto* out = static_cast<unsigned char*>(destination);
-    while (size > 0) {
-        const ssize_t n = ::pread(descriptor, out, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        out += n;
-        offset += static_cast<std::uint64_t>(n);
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-ZipDirectory::ZipDirectory(int descriptor, const ZipFileIdentity& identity) : identity_(identity) {
+ZipDirectory::ZipDirectory(int descriptor, const os::FileIdentity& identity) : identity_(identity) {
     if (!read(descriptor)) {
         entries_.clear();
         byName_.clear();
@@ -91,7 +70,7 @@ bool ZipDirectory::read(int descriptor) {
     // The end record closes the file, after a comment of at most 64 KiB.
     const std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kEndSize + kMaxCommentSize));
     std::string tail(tailSize, '\0');
-    if (tailSize < kEndSize || !readAt(descriptor, fileSize - tailSize, tail.data(), tailSize)) {
+    if (tailSize < kEndSize || !os::readAt(descriptor, tail.data(), tailSize, fileSize - tailSize)) {
         failure_ = "not a zip archive (too short for its end record)";
         return false;
     }
@@ -122,13 +101,13 @@ bool ZipDirectory::read(int descriptor) {
     // the values that did not fit.
     if (endOffset >= kZip64LocatorSize) {
         unsigned char locator[kZip64LocatorSize];
-        if (readAt(descriptor, endOffset - kZip64LocatorSize, locator, sizeof locator) &&
+        if (os::readAt(descriptor, locator, sizeof locator, endOffset - kZip64LocatorSize) &&
             le32(locator) == kZip64LocatorSignature) {
             const std::uint64_t recordOffset = le64(locator + 8);
             unsigned char record[kZip64EndSize];
             if (endOffset - kZip64LocatorSize < kZip64EndSize ||
                 recordOffset > endOffset - kZip64LocatorSize - kZip64EndSize ||
-                !readAt(descriptor, recordOffset, record, sizeof record) || le32(record) != kZip64EndSignature) {
+                !os::readAt(descriptor, record, sizeof record, recordOffset) || le32(record) != kZip64EndSignature) {
                 failure_ = "its zip64 end record is missing or damaged";
                 return false;
             }
@@ -147,7 +126,7 @@ bool ZipDirectory::read(int descriptor) {
     }
     // Bounded by the file's own size, checked just above.
     std::string central(static_cast<std::size_t>(centralSize), '\0');
-    if (!readAt(descriptor, centralStart, central.data(), central.size())) {
+    if (!os::readAt(descriptor, central.data(), central.size(), centralStart)) {
         failure_ = "its central directory cannot be read";
         return false;
     }
@@ -210,7 +189,7 @@ bool ZipDirectory::dataSpan(int descriptor, const ZipEntry& entry, ZipDataSpan* 
     const std::uint64_t limit = self + 1 != headerOffsets_.end() ? std::min(self[1], centralStart_) : centralStart_;
     unsigned char header[kLocalHeaderSize];
     if (entry.localHeader > limit || limit - entry.localHeader < kLocalHeaderSize ||
-        !readAt(descriptor, entry.localHeader, header, sizeof header) || le32(header) != kLocalHeaderSignature) {
+        !os::readAt(descriptor, header, sizeof header, entry.localHeader) || le32(header) != kLocalHeaderSignature) {
         *why = "no local header where the central directory puts \"" + entry.name + "\"";
         return false;
     }

@@ -6,12 +6,12 @@
 // are no member.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "os/OpenFiles.h"
 
 namespace ri::reader {
 
@@ -25,18 +25,6 @@ struct ZipEntry {
     std::uint64_t localHeader = 0;
 };
 
-// The file a directory was read from, so that a read that meets the same name again
-// knows whether the directory still describes it.
-struct ZipFileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    long modifiedNanoseconds = 0;
-
-    bool operator==(const ZipFileIdentity& other) const;
-};
-
 // Where a member's compressed data lies in the file.
 struct ZipDataSpan {
     std::uint64_t start = 0;
@@ -47,9 +35,11 @@ class ZipDirectory {
   public:
     // Reads the central directory of the zip open on `descriptor`. A directory that
     // cannot be read holds no entries and says why in failure().
-    ZipDirectory(int descriptor, const ZipFileIdentity& identity);
+    ZipDirectory(int descriptor, const os::FileIdentity& identity);
 
-    const ZipFileIdentity& identity() const { return identity_; }
+    // The file the directory was read from, so that a read that meets the same name
+    // again knows whether the directory still describes it.
+    const os::FileIdentity& identity() const { return identity_; }
     const std::string& failure() const { return failure_; }
 
     // The entry a member name stands for (the last one when several carry it, as a zip
@@ -66,7 +56,7 @@ class ZipDirectory {
     bool read(int descriptor);
     bool readEntries(const std::string& central);
 
-    ZipFileIdentity identity_;
+    os::FileIdentity identity_;
     std::string failure_;
     std::vector<ZipEntry> entries_;
     // Index of the last entry of each name, and how many entries carry it.
@@ -76,8 +66,5 @@ class ZipDirectory {
     std::vector<std::uint64_t> headerOffsets_;
     std::uint64_t centralStart_ = 0;
 };
-
-// Reads exactly `size` bytes at `offset`; false on a short read or an error.
-bool readAt(int descriptor, std::uint64_t offset, void* destination, std::size_t size);
 
 }  // namespace ri::reader

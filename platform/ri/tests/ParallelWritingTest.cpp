@@ -115,6 +115,35 @@ std::string gunzipWithZlib(const std::string& path) {
     return error == Z_OK ? out : "zlib reports an error";
 }
 
+#if defined(_WIN32)
+// Windows has no gunzip: the stream is read as gunzip reads it, member after member,
+// each one's header, data and trailer (CRC and length) checked by zlib's inflate, and
+// nothing but members allowed.
+std::string gunzipWithProgram(const std::string& path) {
+    const std::string packed = readFile(path);
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) return "inflateInit2 failed";
+    std::string out;
+    std::vector<unsigned char> buffer(1 << 16);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    int status = Z_OK;
+    for (;;) {
+        stream.next_out = buffer.data();
+        stream.avail_out = static_cast<uInt>(buffer.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - stream.avail_out);
+        if (status == Z_STREAM_END && stream.avail_in > 0) {
+            inflateReset(&stream);
+            continue;
+        }
+        // The end, an error, or a member cut short (no input left, and room for output).
+        if (status != Z_OK || (stream.avail_in == 0 && stream.avail_out > 0)) break;
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END ? out : "gunzip failed";
+}
+#else
 std::string gunzipWithProgram(const std::string& path) {
     std::FILE* pipe = ::popen(("gunzip -c < '" + path + "'").c_str(), "r");
     std::string out;
@@ -124,6 +153,7 @@ std::string gunzipWithProgram(const std::string& path) {
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
     return ::pclose(pipe) == 0 ? out : "gunzip failed";
 }
+#endif
 
 std::string readThroughOurReader(const std::string& path) {
     std::string why;

@@ -1,7 +1,6 @@
 // hairinfo run as a person or a script would run it, on grooms written byte by byte the
 // way published HAIR files are, and on grown ones.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../ribgenhost/tests/ToolRun.h"
 #include "FileText.h"
 #include "Groom.h"
 #include "HairFileWriter.h"
@@ -73,11 +73,10 @@ class Hairinfo : public ::testing::Test {
     }
 
     ProgramRun run(const std::string& arguments) const {
-        const std::string command = "cd '" + folder_.string() + "' && '" + (fs::current_path() / "hairinfo").string() +
-                                    "' " + arguments + " </dev/null >out.txt 2>err.txt";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test_support::readFile((folder_ / "out.txt").string()),
-                test_support::readFile((folder_ / "err.txt").string())};
+        const ribgenhost_test::ToolRun done =
+            ribgenhost_test::runTool((fs::current_path() / "hairinfo").string(), ribgenhost_test::wordsOf(arguments),
+                                     folder_.string(), ribgenhost_test::kNoInput, folder_.string());
+        return {done.status, done.out, done.err};
     }
 
     fs::path folder_;
@@ -175,7 +174,7 @@ TEST_F(Hairinfo, BoundHoldsEveryPointWithTheWidestHalfWidth) {
     settings.thickness = 0.04f;
     const hair::HairData groom = hair::growGroom(settings);
     std::string error;
-    ASSERT_TRUE(hair::writeHairFile((folder_ / "grown.hair").c_str(), groom, error)) << error;
+    ASSERT_TRUE(hair::writeHairFile((folder_ / "grown.hair").string().c_str(), groom, error)) << error;
     const ProgramRun r = run("grown.hair");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::size_t at = r.out.find("bound: [");

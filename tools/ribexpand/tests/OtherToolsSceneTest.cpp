@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "../../ribgenhost/tests/ToolRun.h"
 #include "FileText.h"
 #include "RibContent.h"
 
@@ -64,8 +66,10 @@ using test_support::readFile;
 using ribexpand_test::contentOf;
 
 TEST(OtherToolsScene, ExpandsToEveryRequestAndValueWithSuccess) {
-    const std::string folder = ::testing::TempDir() + "ribexpand_other_tools";
-    ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+    const std::filesystem::path made = std::filesystem::path(::testing::TempDir()) / "ribexpand_other_tools";
+    std::filesystem::remove_all(made);
+    ASSERT_TRUE(std::filesystem::create_directories(made));
+    const std::string folder = made.string();
     const std::string in = folder + "/scene.rib";
     std::ofstream(in, std::ios::binary) << kScene;
     const std::vector<std::string> expected = contentOf(in);
@@ -73,10 +77,12 @@ TEST(OtherToolsScene, ExpandsToEveryRequestAndValueWithSuccess) {
 
     for (const char* options : {"", "--binary", "--gzip", "--binary --gzip"}) {
         const std::string out = folder + "/expanded.rib";
-        const std::string errors = folder + "/errors";
-        const int status = std::system(
-            (std::string("'") + RIBEXPAND + "' " + options + " '" + in + "' '" + out + "' 2>'" + errors + "'").c_str());
-        const std::string reported = readFile(errors);
+        std::vector<std::string> arguments = ribgenhost_test::wordsOf(options);
+        arguments.push_back(in);
+        arguments.push_back(out);
+        const ribgenhost_test::ToolRun run = ribgenhost_test::runTool(RIBEXPAND, arguments, folder);
+        const int status = run.status;
+        const std::string& reported = run.err;
         EXPECT_EQ(status, 0) << options << ": " << reported;
         // Carried requests and parameters are noted, and nothing else is said.
         EXPECT_NE(reported.find("BakeScatter: note: not a request this library knows; carried as read"),

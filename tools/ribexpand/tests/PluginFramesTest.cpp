@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "../../ribgenhost/tests/ToolRun.h"
 #include "FileText.h"
 #include "RibContent.h"
 #include "ZipBytes.h"
@@ -113,16 +115,21 @@ struct Expansion {
 };
 
 Expansion expand(const std::string& in, const std::string& out, const char* options) {
-    const std::string errors = out + ".errors";
-    const int status = std::system(
-        (std::string("'") + RIBEXPAND + "' " + options + " '" + in + "' '" + out + "' 2>'" + errors + "'").c_str());
-    return {status, readFile(errors)};
+    std::vector<std::string> arguments = ribgenhost_test::wordsOf(options);
+    arguments.push_back(in);
+    arguments.push_back(out);
+    const ribgenhost_test::ToolRun run =
+        ribgenhost_test::runTool(RIBEXPAND, arguments, std::filesystem::path(out).parent_path().string());
+    return {run.status, run.err};
 }
 
+// A fresh folder, named with '/' (which every platform takes) so that it goes into a RIB
+// string as it is.
 std::string folder(const char* name) {
-    const std::string path = ::testing::TempDir() + name;
-    EXPECT_EQ(std::system(("rm -rf '" + path + "' && mkdir -p '" + path + "'").c_str()), 0);
-    return path;
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / name;
+    std::filesystem::remove_all(path);
+    EXPECT_TRUE(std::filesystem::create_directories(path)) << path;
+    return path.generic_string();
 }
 
 TEST(PluginFrames, ExpandToEveryRequestAndValueWithSuccessInEveryEncoding) {

@@ -85,7 +85,7 @@ TEST_F(ProductionFrame, TheHairIsExpandedInPlaceAndTheRestWrittenBackAsItWas) {
     ASSERT_NE(procedural.find("corvaneDSO"), std::string::npos) << procedural;
     // The tree the procedural library lives in comes from the environment, as the
     // renderer's own installation folder does.
-    ASSERT_TRUE(os::setEnvironmentVariable("HAIR_TEST_TREE", fs::path(bin).parent_path().c_str()));
+    ASSERT_TRUE(os::setEnvironmentVariable("HAIR_TEST_TREE", fs::path(bin).parent_path().string().c_str()));
     const std::string before =
         "version 3.04\n"
         "Option \"ribparse\" \"string varsubst\" [\"\"]\n"

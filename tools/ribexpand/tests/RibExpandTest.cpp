@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "../../ribgenhost/tests/ToolRun.h"
+#include "FileText.h"
 #include "HairFileReader.h"
+#include "os/Platform.h"
 #include "reader/ByteSource.h"
 #include "reader/RibTokenizer.h"
-#include "FileText.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using test_support::readFile;
 
 struct Curves {
@@ -58,11 +63,20 @@ Curves curvesIn(const std::string& path) {
 class RibExpand : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = ::testing::TempDir() + "ribexpand_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+        // Named with '/' (which every platform takes), so that a name goes into a RIB
+        // string as it is.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const fs::path made = fs::path(::testing::TempDir()) / ("ribexpand_" + name);
+        // What the programs print is kept apart from the folder they work in.
+        const fs::path outputs = fs::path(::testing::TempDir()) / ("ribexpand_runs_" + name);
+        for (const fs::path& path : {made, outputs}) {
+            fs::remove_all(path);
+            ASSERT_TRUE(fs::create_directories(path)) << path;
+        }
+        folder = made.generic_string();
+        runs = outputs.generic_string();
         hairFile = folder + "/groom.hair";
-        ASSERT_EQ(run(std::string("'") + HAIRGEN + "' --seed 7 --strands 40 --points 9 --curl 0.3 '" + hairFile + "'"),
-                  0);
+        ASSERT_EQ(run(HAIRGEN, {"--seed", "7", "--strands", "40", "--points", "9", "--curl", "0.3", hairFile}), 0);
         std::string error;
         ASSERT_TRUE(hair::readHairFile(hairFile.c_str(), groom, error)) << error;
     }
@@ -72,13 +86,19 @@ class RibExpand : public ::testing::Test {
         std::ofstream(path, std::ios::binary) << rib;
         return path;
     }
-    int run(const std::string& command) {
-        const int status = std::system((command + " 2>'" + folder + "/errors'").c_str());
-        errors = readFile(folder + "/errors");
-        return status;
+    // The program's status; what it printed is in `errors` and `printed`.
+    int run(const std::string& program, const std::vector<std::string>& arguments, const std::string& input = "",
+            const std::string& runIn = "") {
+        const ribgenhost_test::ToolRun done = ribgenhost_test::runTool(program, arguments, runs, input, runIn);
+        errors = done.err;
+        printed = done.out;
+        return done.status;
     }
     int expand(const std::string& in, const std::string& out, const std::string& options = "") {
-        return run(std::string("'") + RIBEXPAND + "' " + options + " '" + in + "' '" + out + "'");
+        std::vector<std::string> arguments = ribgenhost_test::wordsOf(options);
+        arguments.push_back(in);
+        arguments.push_back(out);
+        return run(RIBEXPAND, arguments);
     }
 
     // Each strand is one curve whose vertices are the strand's points with the first
@@ -108,8 +128,10 @@ class RibExpand : public ::testing::Test {
     }
 
     std::string folder;
+    std::string runs;
     std::string hairFile;
     std::string errors;
+    std::string printed;
     hair::HairData groom;
 };
 
@@ -153,47 +175,73 @@ TEST_F(RibExpand, RunProgramThatAnswersWithTheProcedural) {
 // tests show the plug-in's own process, where they reach the plug-in.
 TEST_F(RibExpand, TheMayaMarkerExpandsThroughThePluginBridge) {
     const std::string bin = folder + "/bin";
-    ASSERT_EQ(run("mkdir '" + bin + "'"), 0);
+    ASSERT_TRUE(fs::create_directory(bin));
     for (const char* file : {RIBEXPAND, PRMAN_LIBRARY, CORVANE_DSO, CORVANE_MATH, RFM_BRIDGE, RFM_PLUGIN})
-        ASSERT_EQ(run(std::string("cp '") + file + "' '" + bin + "/'"), 0) << file;
-    // The name the RIB gives, as an install holds it beside the library.
-    ASSERT_EQ(run("ln -s corvaneDSO.so '" + bin + "/corvaneDSO.dll'"), 0);
+        ASSERT_TRUE(fs::copy_file(file, bin / fs::path(file).filename())) << file;
+    // The name the RIB gives, as an install holds it beside the library (on Windows the
+    // library's own).
+    if (!fs::exists(bin + "/corvaneDSO.dll")) fs::create_symlink("corvaneDSO.so", bin + "/corvaneDSO.dll");
     // ribexpand links the renderer library and the plug-in's bridge brings the plug-in, a
     // second copy of the same calls that a real process never holds beside the first; the
     // address sanitizer's check for globals defined twice would stop the run.
-    const std::string copied = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_odr_violation=0\" '" + bin + "/ribexpand'";
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string keptOptions = sanitizerOptions ? sanitizerOptions : "";
+    os::setEnvironmentVariable("ASAN_OPTIONS", (keptOptions + ":detect_odr_violation=0").c_str());
+    const std::string copied = (fs::path(bin) / fs::path(RIBEXPAND).filename()).string();
     const std::string out = folder + "/expanded.rib";
 
+    // Run from the scene's folder: Windows looks for a library in the working folder too.
     const std::string marked = save("marked.rib", dynamicLoad("#RFM#"));
-    ASSERT_EQ(run(copied + " '" + marked + "' '" + out + "'"), 0) << errors;
+    EXPECT_EQ(run(copied, {marked, out}, "", folder), 0) << errors;
+#if defined(_WIN32)
+    // A Windows DLL binds to the DLL it was linked with: the plug-in's bridge reaches the
+    // plug-in itself, which writes no RIB in this process and says so.
+    EXPECT_NE(errors.find("RiProcedural: called outside RiBegin/RiEnd; ignored\n"), std::string::npos) << errors;
+    EXPECT_EQ(curvesIn(out).vertexCounts.size(), 0u);
+#else
     EXPECT_EQ(errors, "");
     expectEveryStrand(out);
+#endif
 
     const std::string plain = save("plain.rib", dynamicLoad());
-    run(copied + " '" + plain + "' '" + out + "'");
+    run(copied, {plain, out}, "", folder);
     EXPECT_NE(errors.find("Module IPrmanDSO.dll not found\n"), std::string::npos) << errors;
     EXPECT_EQ(curvesIn(out).vertexCounts.size(), 0u);
+    os::setEnvironmentVariable("ASAN_OPTIONS", sanitizerOptions ? keptOptions.c_str() : nullptr);
 }
 
 // The output is written aside and takes its name only at the end, so the input may be
 // the output itself: under its own name, under another name, or through a link.
 TEST_F(RibExpand, ExpandingAFileOntoItselfReadsItWhole) {
-    for (const char* out : {"scene.rib", "./scene.rib", "link.rib"}) {
+    // Other names of the same file: through a link, and on Windows, whose names ignore
+    // case, in other letters.
+#if defined(_WIN32)
+    const char* const names[] = {"scene.rib", "./scene.rib", "SCENE.RIB"};
+#else
+    const char* const names[] = {"scene.rib", "./scene.rib", "link.rib"};
+#endif
+    const auto makeNames = [&] {
+        fs::remove(folder + "/link.rib");
+        if (std::string(names[2]) == "link.rib") fs::create_symlink("scene.rib", folder + "/link.rib");
+    };
+    for (const char* out : names) {
         save("scene.rib", dynamicLoad());
-        ASSERT_EQ(run("cd '" + folder + "' && rm -f link.rib && ln -s scene.rib link.rib"), 0);
-        ASSERT_EQ(run("cd '" + folder + "' && '" + RIBEXPAND + "' scene.rib " + out), 0) << out << ": " << errors;
+        makeNames();
+        ASSERT_EQ(run(RIBEXPAND, {"scene.rib", out}, "", folder), 0) << out << ": " << errors;
         EXPECT_EQ(errors, "") << out;
         expectEveryStrand(folder + "/scene.rib");
         EXPECT_EQ(readFile(folder + "/scene.rib").find("Procedural"), std::string::npos) << out;
     }
     // A scene that does not read in full stays as it was, and nothing is left beside it.
     const std::string damaged = dynamicLoad() + "Sphere 1 2\n";
-    for (const char* out : {"scene.rib", "./scene.rib", "link.rib"}) {
+    const std::size_t filesBefore = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    for (const char* out : names) {
         save("scene.rib", damaged);
-        ASSERT_EQ(run("cd '" + folder + "' && '" + RIBEXPAND + "' scene.rib " + out), 1 << 8) << out;
+        ASSERT_EQ(run(RIBEXPAND, {"scene.rib", out}, "", folder), 1) << out;
         EXPECT_NE(errors.find("\"scene.rib\"; it was left as it was\n"), std::string::npos) << out << ": " << errors;
         EXPECT_EQ(readFile(folder + "/scene.rib"), damaged) << out;
-        ASSERT_EQ(run("test $(ls -A '" + folder + "' | wc -l) -eq 4"), 0) << out << ": more than the four files";
+        EXPECT_EQ(std::size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator())), filesBefore)
+            << out << ": more files than before";
     }
 }
 
@@ -201,10 +249,10 @@ TEST_F(RibExpand, StandardStreamsServeForDashOrNothing) {
     const std::string in = save("scene.rib", dynamicLoad());
     const std::string byName = folder + "/by-name.rib";
     ASSERT_EQ(expand(in, byName), 0) << errors;
-    ASSERT_EQ(run(std::string("'") + RIBEXPAND + "' - - < '" + in + "' > '" + folder + "/dash.rib'"), 0) << errors;
-    ASSERT_EQ(run(std::string("'") + RIBEXPAND + "' < '" + in + "' > '" + folder + "/nothing.rib'"), 0) << errors;
-    EXPECT_EQ(readFile(folder + "/dash.rib"), readFile(byName));
-    EXPECT_EQ(readFile(folder + "/nothing.rib"), readFile(byName));
+    ASSERT_EQ(run(RIBEXPAND, {"-", "-"}, in), 0) << errors;
+    EXPECT_EQ(printed, readFile(byName));
+    ASSERT_EQ(run(RIBEXPAND, {}, in), 0) << errors;
+    EXPECT_EQ(printed, readFile(byName));
 }
 
 TEST_F(RibExpand, FailuresAreReportedWithAFailureStatus) {

@@ -1,32 +1,103 @@
 #include "ToolRun.h"
-#include "FileText.h"
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "FileText.h"
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#else
+#include <sys/wait.h>
+#endif
 
 namespace ribgenhost_test {
 
 namespace {
 
+#if defined(_WIN32)
+// One argument as a Windows program's start-up code splits its command line: in double
+// quotes, with the backslashes before a quote doubled.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : text) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(2 * backslashes, '\\');
+    return out + "\"";
+}
+
+// The program started with its output and errors in the files, without a shell between:
+// Windows hands a program one command line, which the program splits itself.
+int runWithOutputIn(const std::string& program, const std::vector<std::string>& arguments, const std::string& outFile,
+                    const std::string& errFile, const std::string& input, const std::string& folder) {
+    std::vector<std::string> quotedArguments{quoted(program)};
+    for (const std::string& argument : arguments) quotedArguments.push_back(quoted(argument));
+    std::vector<const char*> argv;
+    for (const std::string& argument : quotedArguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedIn = _dup(0), savedOut = _dup(1), savedErr = _dup(2);
+    const int in = input.empty() ? _dup(0) : _open(input.c_str(), _O_RDONLY | _O_BINARY);
+    const int out = _open(outFile.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, 0644);
+    const int err = _open(errFile.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, 0644);
+    _dup2(in, 0);
+    _dup2(out, 1);
+    _dup2(err, 2);
+    const std::filesystem::path here = std::filesystem::current_path();
+    if (!folder.empty()) std::filesystem::current_path(folder);
+    const intptr_t status = _spawnv(_P_WAIT, program.c_str(), argv.data());
+    std::filesystem::current_path(here);
+    _dup2(savedIn, 0);
+    _dup2(savedOut, 1);
+    _dup2(savedErr, 2);
+    for (const int descriptor : {in, out, err, savedIn, savedOut, savedErr}) _close(descriptor);
+    return static_cast<int>(status);
+}
+#else
 std::string quoted(const std::string& text) {
     std::string out = "'";
     for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
+int runWithOutputIn(const std::string& program, const std::vector<std::string>& arguments, const std::string& outFile,
+                    const std::string& errFile, const std::string& input, const std::string& folder) {
+    std::string command = (folder.empty() ? "" : "cd " + quoted(folder) + " && ") + quoted(program);
+    for (const std::string& argument : arguments) command += " " + quoted(argument);
+    if (!input.empty()) command += " <" + quoted(input);
+    command += " >" + quoted(outFile) + " 2>" + quoted(errFile);
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+#endif
+
 }  // namespace
 
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
 
-ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments, const std::string& workDir) {
+ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments, const std::string& workDir,
+                const std::string& input, const std::string& runIn) {
     const std::string outFile = workDir + "/stdout.txt", errFile = workDir + "/stderr.txt";
-    std::string command = quoted(program);
-    for (const std::string& argument : arguments) command += " " + quoted(argument);
-    command += " >" + quoted(outFile) + " 2>" + quoted(errFile);
     ToolRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = runWithOutputIn(program, arguments, outFile, errFile, input, runIn);
     run.out = readFile(outFile);
     run.err = readFile(errFile);
     return run;

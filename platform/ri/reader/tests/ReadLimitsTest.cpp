@@ -143,13 +143,19 @@ TEST_F(ReadLimitsTest, ArchivesFanningOutStopAtTheLimitOfInputs) {
     // Each level reads the next twice: 2^6 reads of the last, well inside the depth.
     std::vector<std::string> files;
     for (int level = 0; level <= 6; ++level) files.push_back(path() + "_" + std::to_string(level));
+    // A file name in a RIB string, where a backslash (a Windows folder's) starts an escape.
+    const auto inRib = [](const std::string& name) {
+        std::string text;
+        for (const char c : name) text += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return "\"" + text + "\"";
+    };
     for (int level = 0; level < 6; ++level)
-        std::ofstream(files[level]) << "ReadArchive \"" << files[level + 1] << "\"\nReadArchive \"" << files[level + 1]
-                                    << "\"\n";
+        std::ofstream(files[level]) << "ReadArchive " << inRib(files[level + 1]) << "\nReadArchive "
+                                    << inRib(files[level + 1]) << "\n";
     std::ofstream(files[6]) << "Sphere 1 -1 1 360\n";
     ReadLimits limits;
     limits.maxInputs = 20;
-    const test::Written written = replay("ReadArchive \"" + files[0] + "\"\n", limits, true);
+    const test::Written written = replay("ReadArchive " + inRib(files[0]) + "\n", limits, true);
     EXPECT_NE(written.errors.find(": more than 20 files and program answers in one read; giving up\n"), std::string::npos)
         << written.errors;
     EXPECT_EQ(problems, 1u) << written.errors;
