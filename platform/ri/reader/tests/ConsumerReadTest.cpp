@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -67,7 +68,9 @@ std::string readInto(const std::string& rib, std::uint64_t& problems) {
 }
 
 TEST(ConsumerRead, TheConsumerGetsWhatARendererActsOnWithEachDeclaration) {
-    const std::string archive = ::testing::TempDir() + "consumer_archive.rib";
+    // Named with '/', which Windows takes too: a backslash starts an escape in RIB.
+    const std::string archive =
+        std::filesystem::path(::testing::TempDir() + "consumer_archive.rib").generic_string();
     std::ofstream(archive, std::ios::binary) << "Sphere 1 -1 1 360\n";
     struct Case {
         const char* what;
