@@ -66,6 +66,27 @@ const Groom& groom() {
     return made;
 }
 
+// One child run per iteration, on `threads` threads: wall time, CPU time and peak memory.
+void measureChild(benchmark::State& state, const std::vector<std::string>& arguments, const fs::path& input,
+                  double points, int threads = 2) {
+    long peak = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        const ChildRun run = runChild(arguments, threads);
+        if (run.status != 0) {
+            state.SkipWithError((arguments[0] + " failed").c_str());
+            return;
+        }
+        peak = std::max(peak, run.peakKilobytes);
+        cpu += run.cpuSeconds;
+    }
+    // The machine may be shared: CPU time is the figure that other load does not inflate.
+    state.counters["cpu_s"] = cpu / double(state.iterations());
+    state.counters["peak_MB"] = double(peak) / 1024;
+    state.counters["input_MB"] = double(fs::file_size(input)) / (1 << 20);
+    if (points > 0) state.counters["peak_B_per_point"] = double(peak) * 1024 / points;
+}
+
 void BM_Hairview(benchmark::State& state) {
     const Groom& g = groom();
     const bool sheet = state.range(1) != 0;
@@ -76,21 +97,7 @@ void BM_Hairview(benchmark::State& state) {
     }
     std::vector<std::string> arguments{besideThisProgram("hairview").string(), input.string(), g.picture.string()};
     if (!sheet) arguments.insert(arguments.end(), {"--view", "front"});
-    long peak = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        const ChildRun run = runChild(arguments, static_cast<int>(state.range(0)));
-        if (run.status != 0) {
-            state.SkipWithError("hairview failed");
-            return;
-        }
-        peak = std::max(peak, run.peakKilobytes);
-        cpu += run.cpuSeconds;
-    }
-    // The machine may be shared: CPU time is the figure that other load does not inflate.
-    state.counters["cpu_s"] = cpu / double(state.iterations());
-    state.counters["peak_MB"] = double(peak) / 1024;
-    state.counters["input_MB"] = double(fs::file_size(input)) / (1 << 20);
+    measureChild(state, arguments, input, 0, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_Hairview)
     ->ArgNames({"threads", "sheet", "rib"})
@@ -198,26 +205,6 @@ struct ProductionInputs {
 const ProductionInputs& productionInputs() {
     static const ProductionInputs made;
     return made;
-}
-
-// One child run per iteration, on two threads: wall time, CPU time and peak memory.
-void measureChild(benchmark::State& state, const std::vector<std::string>& arguments, const fs::path& input,
-                  double points) {
-    long peak = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        const ChildRun run = runChild(arguments, 2);
-        if (run.status != 0) {
-            state.SkipWithError((arguments[0] + " failed").c_str());
-            return;
-        }
-        peak = std::max(peak, run.peakKilobytes);
-        cpu += run.cpuSeconds;
-    }
-    state.counters["cpu_s"] = cpu / double(state.iterations());
-    state.counters["peak_MB"] = double(peak) / 1024;
-    state.counters["input_MB"] = double(fs::file_size(input)) / (1 << 20);
-    if (points > 0) state.counters["peak_B_per_point"] = double(peak) * 1024 / points;
 }
 
 // The groom of a million strands: 0 the sheet, 1 the front view, 2 hairrib's export.

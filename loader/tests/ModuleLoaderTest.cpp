@@ -166,6 +166,19 @@ TEST(ModuleLoaderTest, ResolvingAgainDoesNotLeakTheLoadedLibrary) {
     EXPECT_FALSE(isLoaded(kProbeFile));
 }
 
+// What is not a regular library file is refused by the loader, under `name`, and by the
+// platform layer, under `fileName`, each saying why.
+void expectRefused(const std::string& name, const std::string& fileName, const std::string& why) {
+    ModuleLoader loader;
+    CaptureStderr();
+    EXPECT_FALSE(loader.Open(name.c_str(), "getIPrman")) << name;
+    expectMessageWithReason(GetCapturedStderr(), "Module " + name + " not found\n", name, why);
+    EXPECT_EQ(loader.handle, nullptr);
+    EXPECT_NE(os::lastLibraryError().find(why), std::string::npos) << os::lastLibraryError();
+    EXPECT_EQ(os::openLibraryFile(fileName.c_str()), nullptr) << name;
+    EXPECT_NE(os::lastLibraryError().find(why), std::string::npos) << os::lastLibraryError();
+}
+
 #if defined(_WIN32)
 // A pipe, a device or a folder under a library's name is refused without being opened:
 // a pipe would answer whatever its server writes, a device read without end. The names
@@ -185,14 +198,7 @@ TEST(ModuleLoaderTest, OnlyARegularFileIsLoadedAndNothingElseIsWaitedOn) {
     for (const Case& c :
          {Case{pipeName, "not a regular file"}, Case{(folder / "Folder.dll").string(), "is a directory"},
           Case{(folder / "nul.dll").string(), "not a regular file"}, Case{"C:\\CON", "not a regular file"}}) {
-        ModuleLoader loader;
-        CaptureStderr();
-        EXPECT_FALSE(loader.Open(c.name.c_str(), "getIPrman")) << c.name;
-        expectMessageWithReason(GetCapturedStderr(), "Module " + c.name + " not found\n", c.name, c.why);
-        EXPECT_EQ(loader.handle, nullptr);
-        EXPECT_NE(os::lastLibraryError().find(c.why), std::string::npos) << os::lastLibraryError();
-        EXPECT_EQ(os::openLibraryFile(c.name.c_str()), nullptr) << c.name;
-        EXPECT_NE(os::lastLibraryError().find(c.why), std::string::npos) << os::lastLibraryError();
+        expectRefused(c.name, c.name, c.why);
     }
     CloseHandle(pipe);
     // A bare name is refused where it would be searched for: beside the program, and as
@@ -224,14 +230,7 @@ TEST(ModuleLoaderTest, OnlyARegularFileIsLoadedAndNothingElseIsWaitedOn) {
     for (const Case& c : {Case{(folder / "Fifo.dll").string(), "not a regular file"},
                           Case{(folder / "Folder.dll").string(), "is a directory"},
                           Case{"/dev/zero", "not a regular file"}}) {
-        ModuleLoader loader;
-        CaptureStderr();
-        EXPECT_FALSE(loader.Open(c.name.c_str(), "getIPrman")) << c.name;
-        expectMessageWithReason(GetCapturedStderr(), "Module " + c.name + " not found\n", c.name, c.why);
-        EXPECT_EQ(loader.handle, nullptr);
-        EXPECT_NE(os::lastLibraryError().find(c.why), std::string::npos) << os::lastLibraryError();
-        EXPECT_EQ(os::openLibraryFile(os::platformLibraryName(c.name).c_str()), nullptr) << c.name;
-        EXPECT_NE(os::lastLibraryError().find(c.why), std::string::npos) << os::lastLibraryError();
+        expectRefused(c.name, os::platformLibraryName(c.name), c.why);
     }
     // A bare name is refused where it would be searched for: LD_LIBRARY_PATH.
     const char* saved = std::getenv("LD_LIBRARY_PATH");
