@@ -23,6 +23,8 @@
 #include <sstream>
 #include <vector>
 
+#include "JobRunWindows.h"
+
 namespace test_support {
 
 namespace bounded_child {
@@ -154,22 +156,10 @@ inline ChildOutcome runInChild(const std::string& test, Bytes memory, double sec
     CloseHandle(nothing);
     ChildOutcome outcome;
     if (started) {
-        if (job) AssignProcessToJobObject(job, child.hProcess);
-        ResumeThread(child.hThread);
-        CloseHandle(child.hThread);
-        outcome.finished = WaitForSingleObject(child.hProcess, static_cast<DWORD>(seconds * 1000)) == WAIT_OBJECT_0;
-        if (!outcome.finished) {
-            if (job) TerminateJobObject(job, 1);
-            TerminateProcess(child.hProcess, 1);
-            WaitForSingleObject(child.hProcess, INFINITE);
-        }
-        DWORD status = 0;
-        GetExitCodeProcess(child.hProcess, &status);
-        CloseHandle(child.hProcess);
-        // An exception that ended the process leaves its code (0xC0000005, ...) as the
-        // status: that is the Windows form of "ended by a signal".
-        outcome.exited = outcome.finished && (status & 0xC0000000u) != 0xC0000000u;
-        outcome.status = outcome.exited ? static_cast<int>(status) : -1;
+        const JobRun run = runInJob(job, child, seconds);
+        outcome.finished = run.finished;
+        outcome.exited = run.exited;
+        outcome.status = run.status;
     } else {
         outcome.errors = "cannot start the test program again: error " + std::to_string(GetLastError());
     }

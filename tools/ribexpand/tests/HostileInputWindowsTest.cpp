@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FileText.h"
+#include "JobRunWindows.h"
 
 namespace {
 
@@ -64,19 +65,10 @@ Outcome runRibexpand(const std::vector<std::string>& arguments, const std::strin
     CloseHandle(nothing);
     Outcome outcome;
     if (started) {
-        AssignProcessToJobObject(job, child.hProcess);
-        ResumeThread(child.hThread);
-        CloseHandle(child.hThread);
-        outcome.finished = WaitForSingleObject(child.hProcess, static_cast<DWORD>(kTimeBound * 1000)) == WAIT_OBJECT_0;
-        if (!outcome.finished) {
-            TerminateJobObject(job, 1);
-            WaitForSingleObject(child.hProcess, INFINITE);
-        }
-        DWORD status = 0;
-        GetExitCodeProcess(child.hProcess, &status);
-        CloseHandle(child.hProcess);
-        outcome.exited = outcome.finished && (status & 0xC0000000u) != 0xC0000000u;
-        outcome.status = outcome.exited ? static_cast<int>(status) : -1;
+        const test_support::JobRun run = test_support::runInJob(job, child, kTimeBound);
+        outcome.finished = run.finished;
+        outcome.exited = run.exited;
+        outcome.status = run.status;
     }
     CloseHandle(job);
     CloseHandle(inputWrite);
