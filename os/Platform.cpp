@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 
 namespace os {
@@ -33,6 +34,14 @@ unsigned threadsAllowed(const char* variable, std::string* problem) {
         return cores;
     }
     return cap < cores ? cap : cores;
+}
+
+bool closeWrittenFile(std::FILE* file) {
+    const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+    const int flushError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!flushed) errno = flushError;
+    return flushed && closed;
 }
 
 }  // namespace os

@@ -51,6 +51,12 @@ std::string modulePathOf(const void* addressInside);
 // program must not see (or write into) the files being written.
 std::FILE* openFile(const char* path, const char* mode);
 
+// Closes a file written through the C library, and whether all of it reached the system,
+// with errno telling why not. The last buffered bytes are written by the closing, and
+// the Windows C runtime's fclose does not report their loss (a full disk would pass for
+// success), so the buffer is flushed and asked about first.
+bool closeWrittenFile(std::FILE* file);
+
 // Reads exactly `count` bytes at `offset` of an open file without moving its position,
 // so that several threads may read one file at once. False on an error or the end.
 bool readAt(std::FILE* file, void* destination, std::size_t count, std::uint64_t offset);

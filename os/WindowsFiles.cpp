@@ -62,7 +62,19 @@ std::wstring wide(const std::string& name) {
 std::string notRegularFile(const std::string& path) {
     if (isDeviceNamespace(path) || isDeviceName(path)) return "not a regular file (a device, pipe or socket)";
     const DWORD attributes = GetFileAttributesW(wide(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return std::string();
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::string();
+        // Something is there that has no attributes to give: Wine answers so for a Unix
+        // device or FIFO reached through a drive (Z:\dev\full). Its kind comes from a
+        // handle opened without access, which neither reads, writes nor waits.
+        const HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return std::string();
+        const DWORD type = GetFileType(handle);
+        CloseHandle(handle);
+        return type == FILE_TYPE_DISK ? std::string() : "not a regular file (a device, pipe or socket)";
+    }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "is a directory";
     if (attributes & FILE_ATTRIBUTE_DEVICE) return "not a regular file (a device, pipe or socket)";
     return std::string();

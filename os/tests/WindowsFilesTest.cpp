@@ -133,7 +133,16 @@ TEST_F(WindowsFilesTest, ANameOfAnyLegalLengthIsWritten) {
 }
 
 TEST_F(WindowsFilesTest, DeviceNamesAreWrittenInPlace) {
-    for (const std::string& device : {std::string("NUL"), std::string("nul.rib"), path("NUL")}) {
+    std::vector<std::string> devices{"NUL", "nul.rib", path("NUL")};
+    // Under Wine, a Linux device reached through the drive Z: gives no attributes; it is
+    // still a device, never to be replaced by a new file made in its folder.
+    const HANDLE full = CreateFileA("Z:\\dev\\full", 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (full != INVALID_HANDLE_VALUE) {
+        if (GetFileType(full) == FILE_TYPE_CHAR) devices.push_back("Z:\\dev\\full");
+        CloseHandle(full);
+    }
+    for (const std::string& device : devices) {
         os::FileReplacement file;
         std::string why;
         ASSERT_TRUE(file.begin(device, &why)) << device << ": " << why;

@@ -7,6 +7,7 @@
 #include "HairFileLayout.h"
 #include "LittleEndian.h"
 #include "os/FileReplacement.h"
+#include "os/Platform.h"
 
 namespace hair {
 
@@ -80,7 +81,7 @@ bool writeHairFile(const char* path, const HairData& hair, std::string& error) {
               writeArray(file.get(), hair.points) && writeArray(file.get(), hair.thickness) &&
               writeArray(file.get(), hair.transparency) && writeArray(file.get(), hair.color);
     // A failed close loses buffered bytes just as a failed write does.
-    ok = std::fclose(file.release()) == 0 && ok;
+    ok = os::closeWrittenFile(file.release()) && ok;
     if (!ok) {
         error = std::string("cannot write ") + path;
         return false;

@@ -8,6 +8,7 @@
 
 #include "CommandLine.h"
 #include "os/FileReplacement.h"
+#include "os/Platform.h"
 #include "platform/hairsystem/PrototypeShape.h"
 #include "platform/hairsystem/ShaperLibrary.h"
 #include "tools/hairshape/ObjFile.h"
@@ -157,7 +158,7 @@ int shapeStrands(const CommandLine& command) {
         written = written && std::fwrite(text.data(), 1, text.size(), out) == text.size();
         ++k;
     } while (written && strands.next(strand, error));
-    const bool closed = std::fclose(out) == 0;
+    const bool closed = os::closeWrittenFile(out);
     if (!error.empty()) return fail(error);
     if (!written || !closed) return fail("cannot write " + command.outputPath);
     if (!replacement.commit(&error)) return fail(error);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "os/FileReplacement.h"
+#include "os/Platform.h"
 
 namespace hairview {
 
@@ -69,12 +70,10 @@ bool writePng(const std::string& path, const Image& image, std::string& error) {
     }
     PngProblem problem;
     const bool encoded = encode(file, rows.data(), image.width, image.height, problem);
-    const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-    const int flushError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!encoded || !flushed || !closed) {
+    const bool closed = os::closeWrittenFile(file);
+    if (!encoded || !closed) {
         error = "cannot write \"" + path +
-                "\": " + (!encoded ? std::string(problem.message) : std::string(std::strerror(flushError)));
+                "\": " + (!encoded ? std::string(problem.message) : std::string(std::strerror(errno)));
         replacement.discard();
         return false;
     }
