@@ -70,6 +70,10 @@ void startWriteOut(std::FILE* file, std::uint64_t from, std::uint64_t to);
 // ends a read at the first byte 0x1A; binary RIB and hair data hold both.
 void useBinaryMode(int descriptor);
 
+// Whether standard input is a terminal or console: a person at a prompt, not a file, a
+// pipe or the null device (which the Windows C runtime's isatty counts as a terminal).
+bool standardInputIsTerminal();
+
 // Whether a write failed with this errno because the disk (or the user's share of it)
 // is full.
 bool isDiskFull(int error);

@@ -219,6 +219,8 @@ unsigned usableCores() {
     return n > 0 ? n : 1;
 }
 
+bool standardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
 bool isDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
 bool setEnvironmentVariable(const char* name, const char* value) {

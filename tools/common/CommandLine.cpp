@@ -1,7 +1,5 @@
 #include "CommandLine.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -34,8 +32,6 @@ bool isOption(const char* argument) { return argument[0] == '-' && argument[1] !
 std::string missingValue(const std::string& option) { return option + " needs a value"; }
 
 std::string unknownOption(const std::string& option) { return "unknown option \"" + option + "\""; }
-
-bool standardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
 int Program::help() const {
     printUsage(stdout, usage_);

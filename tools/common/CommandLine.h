@@ -30,9 +30,6 @@ bool isOption(const char* argument);
 std::string missingValue(const std::string& option);   // "--timeout needs a value"
 std::string unknownOption(const std::string& option);  // unknown option "--x"
 
-// Whether standard input is a terminal (a person at a prompt, not a file or a pipe).
-bool standardInputIsTerminal();
-
 // One program's name and usage text, and the answers built from them.
 class Program {
 public:

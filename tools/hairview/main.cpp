@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
             break;
     }
     // "-" reads RIB from standard input; nobody types RIB at a prompt.
-    if (options.input == "-" && command_line::standardInputIsTerminal()) return program.usageOnly();
+    if (options.input == "-" && os::standardInputIsTerminal()) return program.usageOnly();
     try {
         StrandSet strands;
         std::optional<SceneCamera> camera;

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
             break;
     }
     // Started bare at a prompt, it would wait for RIB typed in by hand.
-    if (!command.inputNamed && command_line::standardInputIsTerminal()) return kProgram.usageOnly();
+    if (!command.inputNamed && os::standardInputIsTerminal()) return kProgram.usageOnly();
     // The library reads whatever stream it is handed; a name on the command line is a
     // file, and only a regular file is one: a FIFO would hold the run for ever and
     // /dev/zero feed it without end. Standard input stays the stream, as "-".
