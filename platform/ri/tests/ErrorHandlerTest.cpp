@@ -2,7 +2,10 @@
 // a severity; a lost output is severe, and never takes the place of an earlier file.
 #include <dirent.h>
 #include <sys/stat.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <sys/resource.h>
 #endif
 
@@ -51,6 +54,26 @@ class ErrorHandlerTest : public test::RibFileTest {
     }
 };
 
+#ifdef _WIN32
+// Under Wine the drive Z: is the Linux root, and Z:\dev\full the Linux full device, on
+// which WriteFile fails with the disk-full error as on a full disk: that is how a full
+// disk is had here. Windows itself has no device that is always full.
+const char* const kFullDevice = "Z:\\dev\\full";
+bool isCharacterDevice(const char* path) {
+    const int file = _open(path, _O_WRONLY | _O_BINARY);  // an existing name only
+    if (file < 0) return false;
+    const bool device = _isatty(file) != 0;  // the C runtime's word for a character device
+    _close(file);
+    return device;
+}
+#else
+const char* const kFullDevice = "/dev/full";
+bool isCharacterDevice(const char* path) {
+    struct stat device;
+    return stat(path, &device) == 0 && S_ISCHR(device.st_mode);
+}
+#endif
+
 void smallScene() {
     RiWorldBegin();
     RiSphere(1, -1, 1, 360, RI_NULL);
@@ -59,19 +82,23 @@ void smallScene() {
 
 TEST_F(ErrorHandlerTest, LostOutputIsSevereWithItsCauseAndTheFileName) {
     struct Case {
-        const char* file;
+        std::string file;
         RtInt code;
-        const char* call;
-    } cases[] = {
-#ifndef _WIN32
-        // Windows has no device that is always full.
-        {"/dev/full", RIE_DISKFULL, "RiEnd: writing \"/dev/full\" failed: No space left on device"},
-#endif
+        std::string call;
+    };
+    std::vector<Case> cases = {
         {"/nonexistent/scene.rib", RIE_NOFILE, "RiBegin: cannot open \"/nonexistent/scene.rib\" for writing"},
     };
+    const bool fullDevice = isCharacterDevice(kFullDevice);
+#ifndef _WIN32
+    ASSERT_TRUE(fullDevice) << kFullDevice;
+#endif
+    if (fullDevice)
+        cases.push_back({kFullDevice, RIE_DISKFULL,
+                         "RiEnd: writing \"" + std::string(kFullDevice) + "\" failed: No space left on device"});
     for (const Case& c : cases) {
         heard.clear();
-        RiBegin(tok(c.file));
+        RiBegin(tok(c.file.c_str()));
         smallScene();
         RiEnd();
         ASSERT_EQ(heard.size(), 1u) << c.file;
@@ -79,11 +106,9 @@ TEST_F(ErrorHandlerTest, LostOutputIsSevereWithItsCauseAndTheFileName) {
         EXPECT_EQ(heard[0].severity, RIE_SEVERE) << c.file;
         EXPECT_EQ(heard[0].message.rfind(c.call, 0), 0u) << heard[0].message;
     }
-#ifndef _WIN32
-    struct stat device;
-    ASSERT_EQ(stat("/dev/full", &device), 0);
-    EXPECT_TRUE(S_ISCHR(device.st_mode));
-#endif
+    if (fullDevice) {
+        EXPECT_TRUE(isCharacterDevice(kFullDevice)) << "the full device was replaced";
+    }
 }
 
 TEST_F(ErrorHandlerTest, RequestProblemsAreErrorsTheStreamGoesOnAfter) {
@@ -102,8 +127,10 @@ TEST_F(ErrorHandlerTest, RequestProblemsAreErrorsTheStreamGoesOnAfter) {
 
 #ifndef _WIN32
 // A file system that fills up while a regular file is written: the earlier file of the
-// name is left exactly as it was and nothing of the attempt remains beside it. Windows
-// has no limit on a process's file size to stand in for the full disk.
+// name is left exactly as it was and nothing of the attempt remains beside it. Left out
+// on Windows, which has no limit on the size of a file a process writes to fill a disk
+// under a regular file's name; the Windows form of a failed replacement (an earlier file
+// another program holds open) is in write_failure_tests.
 TEST_F(ErrorHandlerTest, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
     const std::string file = path();
     const std::string base = file.substr(file.rfind('/') + 1);
