@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "FileText.h"
-#include "JobRunWindows.h"
+#include "ProgramRunWindows.h"
 
 namespace {
 
@@ -32,48 +32,24 @@ struct Outcome {
     std::string errors;
 };
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
 // Runs ribexpand with `arguments`, its standard error in `errorsFile`.
 Outcome runRibexpand(const std::vector<std::string>& arguments, const std::string& errorsFile) {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE inputRead = nullptr, inputWrite = nullptr;
     if (!CreatePipe(&inputRead, &inputWrite, &inherited, 0)) return {};
     SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0);
-    HANDLE errors = CreateFileW(wide(errorsFile).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                                CREATE_ALWAYS, 0, nullptr);
-    HANDLE nothing =
-        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inputRead;
-    startup.hStdOutput = nothing;
-    startup.hStdError = errors;
-    std::wstring commandLine = L"\"" + wide(RIBEXPAND) + L"\"";
-    for (const std::string& argument : arguments) commandLine += L" \"" + wide(argument) + L"\"";
-    HANDLE job = CreateJobObjectW(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    const HANDLE errors = test_support::inheritableHandle(errorsFile, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE nothing = test_support::inheritableHandle("NUL", GENERIC_WRITE, OPEN_EXISTING);
     const auto start = std::chrono::steady_clock::now();
-    PROCESS_INFORMATION child{};
-    const BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                                        nullptr, &startup, &child);
-    CloseHandle(inputRead);
-    CloseHandle(errors);
-    CloseHandle(nothing);
+    const test_support::JobRun run =
+        test_support::runProgram(RIBEXPAND, arguments, {inputRead, nothing, errors}, "", kTimeBound);
+    for (const HANDLE handle : {inputRead, errors, nothing, inputWrite}) CloseHandle(handle);
     Outcome outcome;
-    if (started) {
-        const test_support::JobRun run = test_support::runInJob(job, child, kTimeBound);
-        outcome.finished = run.finished;
-        outcome.exited = run.exited;
-        outcome.status = run.status;
-    }
-    CloseHandle(job);
-    CloseHandle(inputWrite);
+    outcome.finished = run.finished;
+    outcome.exited = run.exited;
+    outcome.status = run.status;
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    outcome.errors = started ? readFile(errorsFile) : "cannot start ribexpand";
+    outcome.errors = readFile(errorsFile);
     return outcome;
 }
 
