@@ -19,8 +19,8 @@ class UnansweredPipe {
     // `\\.\pipe\<stem>_<process id>`, hung up after `seconds` or when the pipe goes.
     UnansweredPipe(const std::string& stem, double seconds)
         : name_("\\\\.\\pipe\\" + stem + "_" + std::to_string(GetCurrentProcessId())),
-          server_(CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0,
-                                   nullptr)),
+          server_(
+              CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0, nullptr)),
           hangUp_([this, seconds] {
               std::unique_lock<std::mutex> lock(mutex_);
               done_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return gone_; });

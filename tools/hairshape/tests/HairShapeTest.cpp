@@ -164,7 +164,8 @@ class HairShapeProgramTest : public ::testing::Test {
 #else
         const std::string limit = "ulimit -v 524288; ";
 #endif
-        std::vector<std::string> command = {"-c", limit + "exec timeout 20 \"$0\" \"$@\"", (bin / "hairshape").string()};
+        std::vector<std::string> command = {"-c", limit + "exec timeout 20 \"$0\" \"$@\"",
+                                            (bin / "hairshape").string()};
         for (const std::string& word : ribgenhost_test::wordsOf(arguments)) command.push_back(word);
         const ribgenhost_test::ToolRun done =
             ribgenhost_test::runTool("sh", command, dir.string(), ribgenhost_test::kNoInput, dir.string());

@@ -67,12 +67,12 @@ std::vector<HairProcedural> hairProcedurals(const std::string& rib) {
 TEST_F(RibGenHostEndToEndTest, AHairNodeBecomesADynamicLoadProceduralOfItsHairFile) {
     const ToolRun run =
         host("corvaneRibGen.dll", {"--node",   "hairShape1", "--frame", "3",
-                                  "--pass",   "shadow",     "--arg",   "string FileName=" + dir + "/node<1>.hair",
-                                  "--matrix", "1",          "0",       "0",
-                                  "0",        "0",          "1",       "0",
-                                  "0",        "0",          "0",       "1",
-                                  "0",        "10",         "0",       "0",
-                                  "1"});
+                                   "--pass",   "shadow",     "--arg",   "string FileName=" + dir + "/node<1>.hair",
+                                   "--matrix", "1",          "0",       "0",
+                                   "0",        "0",          "1",       "0",
+                                   "0",        "0",          "0",       "1",
+                                   "0",        "10",         "0",       "0",
+                                   "1"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "1\n");
     const std::vector<HairProcedural> procedurals = hairProcedurals(rib());
@@ -199,8 +199,9 @@ TEST_F(RibGenHostEndToEndTest, ACacheNodeIsWrittenIntoTheStreamAndItsFinalNameCo
 }
 
 TEST_F(RibGenHostEndToEndTest, ACacheNodeWithoutBlurHasOneSampleAndRaysSeeIt) {
-    const ToolRun run = host("mirrelRibGen.dll", {"--node", "cacheShape1", "--arg",
-                                                 "string FileName=" + dir + "/cache.rib", "--arg", "float RayTrace=1"});
+    const ToolRun run =
+        host("mirrelRibGen.dll",
+             {"--node", "cacheShape1", "--arg", "string FileName=" + dir + "/cache.rib", "--arg", "float RayTrace=1"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string text = rib();
     EXPECT_EQ(text.find("MotionBegin"), std::string::npos) << text;
