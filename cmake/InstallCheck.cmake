@@ -6,7 +6,12 @@
 # elsewhere as a whole: from the copy, with nothing set up, a frame naming only
 # "corvaneDSO" expands; with the renderer library taken out of the copy, the procedural
 # (driven by PROBE, a renderer of its own) and hairrib say why their bridge did not load.
-#   -DBUILD_DIR= -DSOURCE_DIR= -DWORK_DIR= -DWITH_32BIT= -DPROBE=
+#
+# In the Windows build (WINDOWS on) each deliverable carries its Windows name itself, and
+# the folder must work when copied to a Windows machine: every program and DLL in it is a
+# 64-bit PE file whose imports (read with OBJDUMP) are met inside the folder or by
+# Windows itself. The programs run under RUN, the emulator.
+#   -DBUILD_DIR= -DSOURCE_DIR= -DWORK_DIR= -DWITH_32BIT= -DPROBE= [-DWINDOWS=ON -DRUN=emulator|with|bars -DOBJDUMP=]
 cmake_minimum_required(VERSION 3.25)
 
 set(prefix ${WORK_DIR}/prefix)
@@ -19,9 +24,11 @@ if(NOT status EQUAL 0)
 endif()
 
 set(failures "")
-macro(fail text)
-  string(APPEND failures "  ${text}\n")
-endmacro()
+# A function, not a macro: a macro would read the text again as code, and a message of
+# Windows paths (backslashes) would stop the script instead of being reported.
+function(fail text)
+  set(failures "${failures}  ${text}\n" PARENT_SCOPE)
+endfunction()
 
 # The ELF class byte: 01 for a 32-bit file, 02 for a 64-bit one.
 function(elf_class file out)
@@ -29,17 +36,33 @@ function(elf_class file out)
   set(${out} ${bytes} PARENT_SCOPE)
 endfunction()
 
-set(programs hairrib hairinfo ribexpand ribgenhost ribsample hairgen hairshape hairview)
-set(libraries
-  IPrman.so IPrmanDSO.so IPrmanRMS.so corvaneDSO.so corvaneRibGen.so mirrelRibGen.so
-  ZoHairShaper.so ZoDelayMaya.so corvaneMaya.so mirrelMaya.so libcorvaneMath.so
-  libprman.so RenderMan_for_Maya.so libFoundation.so libOpenMaya.so)
-# Windows name = the file it stands for.
-set(links
-  IPrman.dll=IPrman.so IPrmanDSO.dll=IPrmanDSO.so IPrmanRMS.dll=IPrmanRMS.so
-  corvaneDSO.dll=corvaneDSO.so corvaneRibGen.dll=corvaneRibGen.so mirrelRibGen.dll=mirrelRibGen.so
-  ZoHairShaper.dll=ZoHairShaper.so ZoDelayMaya.dll=ZoDelayMaya.so
-  corvaneMaya.mll=corvaneMaya.so mirrelMaya.mll=mirrelMaya.so)
+if(WINDOWS)
+  string(REPLACE "|" ";" run "${RUN}")
+  set(exe .exe)
+  set(renderer_library libprman.dll)
+  # hairview needs libpng, which has no MinGW-w64 package: the Windows build has none.
+  set(programs hairrib.exe hairinfo.exe ribexpand.exe ribgenhost.exe ribsample.exe hairgen.exe hairshape.exe)
+  set(libraries
+    IPrman.dll IPrmanDSO.dll IPrmanRMS.dll corvaneDSO.dll corvaneRibGen.dll mirrelRibGen.dll
+    ZoHairShaper.dll ZoDelayMaya.dll corvaneMaya.mll mirrelMaya.mll libcorvaneMath.dll
+    libprman.dll RenderMan_for_Maya.dll libFoundation.dll libOpenMaya.dll)
+  set(links "")
+else()
+  set(run "")
+  set(exe "")
+  set(renderer_library libprman.so)
+  set(programs hairrib hairinfo ribexpand ribgenhost ribsample hairgen hairshape hairview)
+  set(libraries
+    IPrman.so IPrmanDSO.so IPrmanRMS.so corvaneDSO.so corvaneRibGen.so mirrelRibGen.so
+    ZoHairShaper.so ZoDelayMaya.so corvaneMaya.so mirrelMaya.so libcorvaneMath.so
+    libprman.so RenderMan_for_Maya.so libFoundation.so libOpenMaya.so)
+  # Windows name = the file it stands for.
+  set(links
+    IPrman.dll=IPrman.so IPrmanDSO.dll=IPrmanDSO.so IPrmanRMS.dll=IPrmanRMS.so
+    corvaneDSO.dll=corvaneDSO.so corvaneRibGen.dll=corvaneRibGen.so mirrelRibGen.dll=mirrelRibGen.so
+    ZoHairShaper.dll=ZoHairShaper.so ZoDelayMaya.dll=ZoDelayMaya.so
+    corvaneMaya.mll=corvaneMaya.so mirrelMaya.mll=mirrelMaya.so)
+endif()
 if(WITH_32BIT)
   list(APPEND libraries lib32/IPrman.so)
   list(APPEND links lib32/IPrman.dll=IPrman.so)
@@ -77,6 +100,38 @@ if(WITH_32BIT AND EXISTS ${prefix}/lib32/IPrman.so)
   endif()
 endif()
 
+# What a Windows machine brings to a program: the system's own DLLs. Anything else a
+# program or DLL of the install imports must sit in the install folder.
+set(windows_dlls
+  kernel32.dll msvcrt.dll user32.dll advapi32.dll shell32.dll ole32.dll ws2_32.dll psapi.dll bcrypt.dll ntdll.dll)
+if(WINDOWS)
+  file(GLOB installed RELATIVE ${prefix} ${prefix}/*)
+  set(here "")
+  foreach(name ${installed})
+    string(TOLOWER "${name}" name)
+    list(APPEND here ${name})
+  endforeach()
+  foreach(name ${programs} ${libraries})
+    if(NOT EXISTS ${prefix}/${name})
+      continue()
+    endif()
+    execute_process(COMMAND ${OBJDUMP} -p ${prefix}/${name} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT dump MATCHES "file format pei-x86-64")
+      fail("${name} is no 64-bit Windows PE file")
+      continue()
+    endif()
+    string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+    foreach(import ${imports})
+      string(REGEX REPLACE "DLL Name: *" "" import "${import}")
+      string(STRIP "${import}" import)
+      string(TOLOWER "${import}" key)
+      if(NOT key IN_LIST here AND NOT key IN_LIST windows_dlls AND NOT key MATCHES "^api-ms-win-")
+        fail("${name} imports ${import}, which is neither in the install nor part of Windows")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
 # ribexpand from the install, nothing of the build on any path it uses.
 set(hair ${SOURCE_DIR}/examples/sample.hair)
 function(expand name searchpath result)
@@ -86,7 +141,7 @@ function(expand name searchpath result)
     "Procedural \"DynamicLoad\" [\"corvaneDSO.dll\" \"${hair}\"] [-100 100 -100 100 -100 100]\n"
     "WorldEnd\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH
-                          ${prefix}/ribexpand ${name}.rib ${name}-expanded.rib
+                          ${run} ${prefix}/ribexpand${exe} ${name}.rib ${name}-expanded.rib
                   WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status ERROR_VARIABLE errors)
   set(text "")
   if(EXISTS ${WORK_DIR}/${name}-expanded.rib)
@@ -113,32 +168,42 @@ endif()
 set(copy ${WORK_DIR}/copied/hair-tools)
 file(MAKE_DIRECTORY ${WORK_DIR}/copied)
 file(COPY ${prefix}/ DESTINATION ${copy})
-if(NOT IS_SYMLINK ${copy}/corvaneDSO.dll)
+if(NOT WINDOWS AND NOT IS_SYMLINK ${copy}/corvaneDSO.dll)
   fail("the copy of the install turned the link corvaneDSO.dll into a file")
 endif()
 file(MAKE_DIRECTORY ${WORK_DIR}/shot)
 # No search path, no library path, a working folder of its own: the renderer library's
-# own folder is where a bare procedural name is looked for.
+# own folder is where a procedural is looked for, named as the RIB names it or without
+# its ending.
 file(WRITE ${WORK_DIR}/shot/frame.rib
   "WorldBegin\n"
   "Procedural \"DynamicLoad\" [\"corvaneDSO\" \"${hair}\"] [-100 100 -100 100 -100 100]\n"
+  "Procedural \"DynamicLoad\" [\"corvaneDSO.dll\" \"${hair}\"] [-100 100 -100 100 -100 100]\n"
   "WorldEnd\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${copy}/ribexpand frame.rib expanded.rib
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${run} ${copy}/ribexpand${exe} frame.rib expanded.rib
                 WORKING_DIRECTORY ${WORK_DIR}/shot RESULT_VARIABLE status ERROR_VARIABLE errors)
 set(text "")
 if(EXISTS ${WORK_DIR}/shot/expanded.rib)
   file(READ ${WORK_DIR}/shot/expanded.rib text)
 endif()
-if(NOT status EQUAL 0 OR NOT text MATCHES "Curves" OR text MATCHES "DynamicLoad")
-  fail("ribexpand from a copy of the install did not expand corvaneDSO: ${status}|${errors}|${text}")
+string(REGEX MATCHALL "\nCurves " curves "\n${text}")
+list(LENGTH curves curves)
+if(NOT status EQUAL 0 OR NOT curves EQUAL 2 OR text MATCHES "DynamicLoad")
+  fail("ribexpand from a copy of the install did not expand corvaneDSO and corvaneDSO.dll: ${status}|${errors}|${text}")
 endif()
 
 # Without the renderer library the bridges cannot load, and each loader says why, on the
-# line after its own: the missing library by name.
-file(REMOVE ${copy}/libprman.so)
+# line after its own: on Linux the missing library by name; Windows's reason names no
+# file ("The specified module could not be found").
+file(REMOVE ${copy}/${renderer_library})
 function(says_why output fixed result)
   string(FIND "${output}" "${fixed}" at)
-  if(at EQUAL -1 OR NOT output MATCHES "libprman\\.so")
+  if(WINDOWS)
+    set(reason "${fixed}[^\n]+\n")
+  else()
+    set(reason "libprman\\.so")
+  endif()
+  if(at EQUAL -1 OR NOT output MATCHES "${reason}")
     set(${result} FALSE PARENT_SCOPE)
   else()
     set(${result} TRUE PARENT_SCOPE)
@@ -152,7 +217,7 @@ if(PROBE)
     fail("the procedural did not say why its bridge did not load: ${out}${errors}")
   endif()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${copy}/hairrib ${hair} out.rib
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${run} ${copy}/hairrib${exe} ${hair} out.rib
                 WORKING_DIRECTORY ${WORK_DIR}/shot OUTPUT_QUIET ERROR_VARIABLE errors)
 says_why("${errors}" "Module IPrman.dll not found\nModule IPrman.dll: " explained)
 if(NOT explained)

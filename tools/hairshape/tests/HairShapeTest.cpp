@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +8,13 @@
 
 #include "tools/hairshape/ObjFile.h"
 #include "tools/hairshape/StrandOptions.h"
+#include "tools/ribgenhost/tests/ToolRun.h"
+
+#if defined(_WIN32)
+#include "UnansweredPipeWindows.h"
+#else
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -119,46 +123,64 @@ TEST(StrandOptionsTest, ReadsEveryOptionAndRefusesBadValues) {
     }
 }
 
-// Runs the real program beside the test, with the real plug-in beside it.
+// Runs the real program beside the test, with the real plug-in beside it, without a
+// shell between.
 class HairShapeProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("hairshape-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        bin = fs::current_path();
+        dir = bin / "hairshape_scratch" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
         fs::create_directories(dir);
         write("card.obj", "v -0.5 0 0\nv 0.5 0 0\nv 0.5 4 0\nv -0.5 4 0\nvn 0 0 1\nf 1//1 2//1 3//1 4//1\n");
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // Written as the platform's own tools write text: with "\r\n" line ends on Windows.
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-    std::string read(const std::string& name) {
-        std::ifstream in(dir / name);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+    std::string read(const std::string& name) { return ribgenhost_test::readFile((dir / name).string()); }
+    // Runs hairshape in the test's folder with `arguments` (split at spaces); what it
+    // printed is kept in `out` and `err`.
+    int run(const std::string& arguments) { return run(ribgenhost_test::wordsOf(arguments)); }
+    int run(const std::vector<std::string>& arguments) {
+        const ribgenhost_test::ToolRun done = ribgenhost_test::runTool(
+            (bin / "hairshape").string(), arguments, dir.string(), ribgenhost_test::kNoInput, dir.string());
+        out = done.out;
+        err = done.err;
+        return done.status;
     }
-    int run(const std::string& arguments) {
-        const std::string command = "./hairshape " + arguments + " 2>" + (dir / "err.txt").string();
-        return std::system(command.c_str());
-    }
-    std::string path(const std::string& name) { return (dir / name).string(); }
+    std::string path(const std::string& name) { return (dir / name).generic_string(); }
     // As run(), with the address space held to 512 MB (`ulimit -v`) and the program
     // stopped after 20 seconds (status 124). The address sanitizer reserves more address
-    // space than that up front, so under it only the time is held.
+    // space than that up front, so under it only the time is held. Windows has neither
+    // limit for a program started here: a reader that waits is ended by its pipe hanging
+    // up (UnansweredPipe), and Wine keeps no memory limit of a job.
     int runLimited(const std::string& arguments) {
+#if defined(_WIN32)
+        return run(arguments);
+#else
 #if defined(__SANITIZE_ADDRESS__)
         const std::string limit;
 #else
         const std::string limit = "ulimit -v 524288; ";
 #endif
-        return std::system((limit + "timeout 20 ./hairshape " + arguments + " 2>" + (dir / "err.txt").string()).c_str());
+        std::vector<std::string> command = {"-c", limit + "exec timeout 20 \"$0\" \"$@\"",
+                                            (bin / "hairshape").string()};
+        for (const std::string& word : ribgenhost_test::wordsOf(arguments)) command.push_back(word);
+        const ribgenhost_test::ToolRun done =
+            ribgenhost_test::runTool("sh", command, dir.string(), ribgenhost_test::kNoInput, dir.string());
+        out = done.out;
+        err = done.err;
+        return done.status;
+#endif
     }
 
-    fs::path dir;
+    fs::path bin, dir;
+    std::string out, err;
 };
 
 TEST_F(HairShapeProgramTest, NeutralStrandIsThePrototypeAtUnitHeight) {
-    ASSERT_EQ(run(path("card.obj") + " " + path("out.obj")), 0) << read("err.txt");
+    ASSERT_EQ(run(path("card.obj") + " " + path("out.obj")), 0) << err;
     PrototypeMesh out;
     std::string error;
     ASSERT_TRUE(parseObj(read("out.obj"), "out.obj", out, error)) << error;
@@ -172,19 +194,16 @@ TEST_F(HairShapeProgramTest, NeutralStrandIsThePrototypeAtUnitHeight) {
 // "-" is standard output: the strands stream there as they are shaped, the same bytes
 // as the file, and no file named "-" appears.
 TEST_F(HairShapeProgramTest, DashWritesToStandardOutput) {
-    ASSERT_EQ(run(path("card.obj") + " " + path("out.obj") + " --twist 0.7"), 0) << read("err.txt");
-    const std::string bin = fs::current_path().string();
-    ASSERT_EQ(std::system(("cd '" + dir.string() + "' && '" + bin + "/hairshape' card.obj - --twist 0.7 >streamed.obj")
-                              .c_str()),
-              0);
-    EXPECT_EQ(read("streamed.obj"), read("out.obj"));
+    ASSERT_EQ(run(path("card.obj") + " " + path("out.obj") + " --twist 0.7"), 0) << err;
+    ASSERT_EQ(run("card.obj - --twist 0.7"), 0) << err;
+    EXPECT_EQ(out, read("out.obj"));
     EXPECT_FALSE(fs::exists(dir / "-"));
 }
 
 TEST_F(HairShapeProgramTest, StrandsFileGivesOneStrandPerLine) {
     write("strands.txt", "# three strands\n--inclination 1\n\n--base-curl 0.9 --tip-curl 0.9\n--tip-width 0.2\n");
     ASSERT_EQ(run(path("card.obj") + " " + path("out.obj") + " --tolerance 6 --strands " + path("strands.txt")), 0)
-        << read("err.txt");
+        << err;
     const std::string text = read("out.obj");
     EXPECT_NE(text.find("o strand3\n"), std::string::npos);
     EXPECT_EQ(text.find("o strand4\n"), std::string::npos);
@@ -214,8 +233,8 @@ TEST_F(HairShapeProgramTest, BadInputIsOneLineAndNoOutput) {
         path("card.obj") + " " + path("no/such/dir/out.obj"),
     };
     for (const std::string& arguments : cases) {
-        EXPECT_EQ(run(arguments), 1 << 8) << arguments;
-        const std::string message = read("err.txt");
+        EXPECT_EQ(run(arguments), 1) << arguments;
+        const std::string message = err;
         EXPECT_EQ(message.rfind("hairshape: ", 0), 0u) << message;
         EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
         EXPECT_FALSE(fs::exists(dir / "out.obj")) << arguments;
@@ -226,9 +245,9 @@ TEST_F(HairShapeProgramTest, BadInputIsOneLineAndNoOutput) {
 // line that cannot be understood refused with its reason and the usage, status 2.
 TEST_F(HairShapeProgramTest, CommandLineConventions) {
     for (const char* arguments : {"-h", "--help", "--version"}) {
-        EXPECT_EQ(run(std::string(arguments) + " >" + path("stdout.txt")), 0) << arguments;
-        EXPECT_EQ(read("err.txt"), "") << arguments;
-        const std::string shown = read("stdout.txt");
+        EXPECT_EQ(run(arguments), 0) << arguments;
+        EXPECT_EQ(err, "") << arguments;
+        const std::string shown = out;
         EXPECT_EQ(shown.rfind(arguments[2] == 'v' ? "hairshape " : "usage: hairshape", 0), 0u) << shown;
     }
     const std::string both = path("card.obj") + " " + path("out.obj");
@@ -244,8 +263,8 @@ TEST_F(HairShapeProgramTest, CommandLineConventions) {
         {both + " third.obj", "hairshape: takes two files, not 3\n"},
     };
     for (const auto& [arguments, first] : cases) {
-        EXPECT_EQ(run(arguments), 2 << 8) << arguments;
-        const std::string message = read("err.txt");
+        EXPECT_EQ(run(arguments), 2) << arguments;
+        const std::string message = err;
         EXPECT_EQ(message.rfind(first, 0), 0u) << message;
         EXPECT_NE(message.find("\nusage: hairshape"), std::string::npos) << message;
         EXPECT_FALSE(fs::exists(dir / "out.obj")) << arguments;
@@ -254,17 +273,24 @@ TEST_F(HairShapeProgramTest, CommandLineConventions) {
     ASSERT_EQ(run(both + " --polar 1000 --twist -1000 --inclination 999.5 --base-curl 1000 --tip-curl -1000"
                          " --base-width 1000 --tip-width -1000"),
               0)
-        << read("err.txt");
+        << err;
     PrototypeMesh shaped;
     std::string error;
     ASSERT_TRUE(parseObj(read("out.obj"), "out.obj", shaped, error)) << error;  // refuses non-finite numbers
 }
 
 // Inputs that are not prototypes or strand lists, or that would take the machine's
-// memory: each is refused by name, within seconds, under a memory limit, with no output.
+// memory: each is refused by name, within seconds, with no output. On Windows the
+// device is NUL or CON and the reader nobody writes to a named pipe.
 TEST_F(HairShapeProgramTest, HostileInputsEndPromptlyWithAReason) {
-    const std::string fifo = path("prototype.fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody ever writes it
+#if defined(_WIN32)
+    const test_support::UnansweredPipe pipe("hairshape_prototype", 20);
+    ASSERT_TRUE(pipe.made());
+    const std::string unwritten = pipe.name(), device = "NUL", console = "CON";
+#else
+    const std::string unwritten = path("prototype.fifo"), device = "/dev/zero", console = "/dev/tty";
+    ASSERT_EQ(::mkfifo(unwritten.c_str(), 0600), 0);  // nobody ever writes it
+#endif
     write("wide.obj", "v 0 0 0\nv 3e38 1 0\nv 0 1 1\nf 1 2 3\n");
     write("long-line.txt", "--polar 0.2\n" + std::string(70000, ' ') + "--polar 0.3\n");
     std::string big(kLargestPrototypeBytes + 1, '#');
@@ -272,20 +298,21 @@ TEST_F(HairShapeProgramTest, HostileInputsEndPromptlyWithAReason) {
     const std::string out = " " + path("out.obj");
     const std::string card = path("card.obj");
     const std::pair<std::string, std::string> cases[] = {
-        {"/dev/zero" + out, "/dev/zero: not a regular file"},
-        {card + out + " --strands /dev/zero", "/dev/zero: not a regular file"},
-        {fifo + out, fifo + ": not a regular file"},
-        {card + out + " --strands " + fifo, fifo + ": not a regular file"},
-        {dir.string() + out, dir.string() + ": is a directory"},
+        {device + out, device + ": not a regular file"},
+        {card + out + " --strands " + device, device + ": not a regular file"},
+        {console + out, console + ": not a regular file"},
+        {unwritten + out, unwritten + ": not a regular file"},
+        {card + out + " --strands " + unwritten, unwritten + ": not a regular file"},
+        {dir.generic_string() + out, dir.generic_string() + ": is a directory"},
         {path("big.obj") + out, "more than the 33554432 allowed"},
         {path("wide.obj") + out + " --base-width 1000", "strand 1 shapes to points beyond the floats"},
         {card + out + " --strands " + path("long-line.txt"), "long-line.txt:2: a line longer than 65536 bytes"},
     };
     for (const auto& [arguments, reason] : cases) {
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(runLimited(arguments), 1 << 8) << arguments;
+        EXPECT_EQ(runLimited(arguments), 1) << arguments;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << arguments;
-        const std::string message = read("err.txt");
+        const std::string message = err;
         EXPECT_NE(message.find(reason), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
         EXPECT_FALSE(fs::exists(dir / "out.obj")) << arguments;

@@ -1,8 +1,6 @@
 // ribgenhost running the real generator libraries, their Maya-side stand-ins and the
 // RIB library, as a person would from the command line.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,23 +9,36 @@
 
 #include "HairFileReader.h"
 #include "ToolRun.h"
+#include "os/Platform.h"
+
+#if defined(_WIN32)
+#include "UnansweredPipeWindows.h"
+#else
+#include <sys/stat.h>
+#endif
 
 namespace ribgenhost_test {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A library of build/bin by the system's name for it ("corvaneRibGen.dll"), as the
+// platform names its file.
+std::string library(const std::string& name) { return os::platformLibraryName(name); }
+
 class RibGenHostEndToEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        bin = fs::current_path().string();
+        // Paths with '/', which Windows takes too: they go into RIB strings, where '\'
+        // starts an escape.
+        bin = fs::current_path().generic_string();
         dir = bin + "/ribgenhost_e2e/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
 
     ToolRun host(const std::string& plugin, std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {bin + "/" + plugin, dir + "/out.rib"});
+        arguments.insert(arguments.begin(), {bin + "/" + library(plugin), dir + "/out.rib"});
         return runTool(bin + "/ribgenhost", arguments, dir);
     }
     std::string rib() const { return readFile(dir + "/out.rib"); }
@@ -55,13 +66,13 @@ std::vector<HairProcedural> hairProcedurals(const std::string& rib) {
 
 TEST_F(RibGenHostEndToEndTest, AHairNodeBecomesADynamicLoadProceduralOfItsHairFile) {
     const ToolRun run =
-        host("corvaneRibGen.so", {"--node",   "hairShape1", "--frame", "3",
-                                  "--pass",   "shadow",     "--arg",   "string FileName=" + dir + "/node<1>.hair",
-                                  "--matrix", "1",          "0",       "0",
-                                  "0",        "0",          "1",       "0",
-                                  "0",        "0",          "0",       "1",
-                                  "0",        "10",         "0",       "0",
-                                  "1"});
+        host("corvaneRibGen.dll", {"--node",   "hairShape1", "--frame", "3",
+                                   "--pass",   "shadow",     "--arg",   "string FileName=" + dir + "/node<1>.hair",
+                                   "--matrix", "1",          "0",       "0",
+                                   "0",        "0",          "1",       "0",
+                                   "0",        "0",          "0",       "1",
+                                   "0",        "10",         "0",       "0",
+                                   "1"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "1\n");
     const std::vector<HairProcedural> procedurals = hairProcedurals(rib());
@@ -92,7 +103,7 @@ TEST_F(RibGenHostEndToEndTest, AHairNodeBecomesADynamicLoadProceduralOfItsHairFi
 // to the error stream, and no file of that name appears.
 TEST_F(RibGenHostEndToEndTest, DashWritesTheRibToStandardOutput) {
     const ToolRun run = runTool(bin + "/ribgenhost",
-                                {bin + "/corvaneRibGen.so", "-", "--node", "hairA", "--arg",
+                                {bin + "/" + library("corvaneRibGen.dll"), "-", "--node", "hairA", "--arg",
                                  "string FileName=" + dir + "/hairA.hair"},
                                 dir);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -105,8 +116,9 @@ TEST_F(RibGenHostEndToEndTest, DashWritesTheRibToStandardOutput) {
 
 TEST_F(RibGenHostEndToEndTest, TheRendererExpandsTheProceduralIntoTheNodesCurves) {
     const ToolRun run =
-        host("corvaneRibGen.so", {"--node", "hairShape1", "--arg", "string FileName=" + dir + "/node.hair"});
+        host("corvaneRibGen.dll", {"--node", "hairShape1", "--arg", "string FileName=" + dir + "/node.hair"});
     ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(hairProcedurals(rib()).size(), 1u) << rib();
     const ToolRun expand = runTool(bin + "/ribexpand", {dir + "/out.rib", dir + "/expanded.rib"}, dir);
     ASSERT_EQ(expand.status, 0) << expand.err;
     const std::string expanded = readFile(dir + "/expanded.rib");
@@ -128,7 +140,7 @@ TEST_F(RibGenHostEndToEndTest, TheRendererExpandsTheProceduralIntoTheNodesCurves
 
 TEST_F(RibGenHostEndToEndTest, TheSameNodeAlwaysGetsTheSameHairAndAnotherNodeOther) {
     auto hairOf = [&](const char* node, const char* file) {
-        const ToolRun run = host("corvaneRibGen.so", {"--node", node, "--arg", "string FileName=" + dir + "/" + file});
+        const ToolRun run = host("corvaneRibGen.dll", {"--node", node, "--arg", "string FileName=" + dir + "/" + file});
         EXPECT_EQ(run.status, 0) << run.err;
         return readFile(dir + "/" + file);
     };
@@ -139,19 +151,28 @@ TEST_F(RibGenHostEndToEndTest, TheSameNodeAlwaysGetsTheSameHairAndAnotherNodeOth
 }
 
 TEST_F(RibGenHostEndToEndTest, TheHairGeneratorSaysWhereItWasLoadedFrom) {
+    const std::string generator = library("corvaneRibGen.dll");
     const std::string banner =
-        fs::canonical(bin + "/corvaneRibGen.so").string() + " build 93(28/06/2009) version 0.0.93\n";
-    const ToolRun run = host("corvaneRibGen.so", {});
+        fs::canonical(bin + "/" + generator).make_preferred().string() + " build 93(28/06/2009) version 0.0.93\n";
+    const ToolRun run = host("corvaneRibGen.dll", {});
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), banner);
     // No node: nothing to do, which is not a success.
     EXPECT_EQ(run.out, "0\n");
     EXPECT_EQ(run.status, 1);
 
     // However the library was named when it was loaded (relative to the working folder,
-    // here build/bin, or through a link), the banner gives its full path.
-    fs::create_symlink(bin + "/corvaneRibGen.so", dir + "/linked.so");
-    for (const std::string& plugin :
-         {std::string("./corvaneRibGen.so"), "./" + fs::relative(dir + "/linked.so", bin).string()}) {
+    // here build/bin, through another folder, or through a link; on Windows with either
+    // separator), the banner gives its full path.
+    const std::string throughAnotherFolder = "./" + fs::relative(dir, bin).generic_string() + "/../../" + generator;
+#if defined(_WIN32)
+    const std::vector<std::string> names = {"./" + generator, ".\\" + generator,
+                                            fs::path(throughAnotherFolder).make_preferred().string()};
+#else
+    fs::create_symlink(bin + "/" + generator, dir + "/linked.so");
+    const std::vector<std::string> names = {"./" + generator, throughAnotherFolder,
+                                            "./" + fs::relative(dir + "/linked.so", bin).string()};
+#endif
+    for (const std::string& plugin : names) {
         const ToolRun relative = runTool(bin + "/ribgenhost", {plugin, dir + "/out.rib"}, dir);
         EXPECT_EQ(relative.err.substr(0, relative.err.find('\n') + 1), banner) << plugin;
     }
@@ -159,7 +180,7 @@ TEST_F(RibGenHostEndToEndTest, TheHairGeneratorSaysWhereItWasLoadedFrom) {
 
 TEST_F(RibGenHostEndToEndTest, ACacheNodeIsWrittenIntoTheStreamAndItsFinalNameComesBack) {
     const ToolRun run =
-        host("mirrelRibGen.so",
+        host("mirrelRibGen.dll",
              {"--node", "cacheShape1", "--frame", "12", "--motion-blur", "--shutter", "0", "0.5", "--subframe-motion",
               "--arg", "string FileName=" + dir + "/cache.rib", "--arg", "float Ascii=1", "--times", "2"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -178,8 +199,9 @@ TEST_F(RibGenHostEndToEndTest, ACacheNodeIsWrittenIntoTheStreamAndItsFinalNameCo
 }
 
 TEST_F(RibGenHostEndToEndTest, ACacheNodeWithoutBlurHasOneSampleAndRaysSeeIt) {
-    const ToolRun run = host("mirrelRibGen.so", {"--node", "cacheShape1", "--arg",
-                                                 "string FileName=" + dir + "/cache.rib", "--arg", "float RayTrace=1"});
+    const ToolRun run =
+        host("mirrelRibGen.dll",
+             {"--node", "cacheShape1", "--arg", "string FileName=" + dir + "/cache.rib", "--arg", "float RayTrace=1"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string text = rib();
     EXPECT_EQ(text.find("MotionBegin"), std::string::npos) << text;
@@ -200,25 +222,25 @@ TEST_F(RibGenHostEndToEndTest, EveryGenerationPrintsItsResultAndOnlyTheLastDecid
     };
     const Case cases[] = {
         {"no file name",
-         "corvaneRibGen.so",
+         "corvaneRibGen.dll",
          {"--node", "n", "--times", "2"},
          "-1\n-1\n",
          1,
          "level 2: HairRibGen: must specify a filename to output to file.\n"},
         {"declarations only",
-         "corvaneRibGen.so",
+         "corvaneRibGen.dll",
          {"--node", "n", "--decl", "--arg", "string FileName=x"},
          "0\n",
          1,
          "level 0: \nhair ribgen: useMotionBlur=0"},
         {"cache without file",
-         "mirrelRibGen.so",
+         "mirrelRibGen.dll",
          {"--node", "n"},
          "-1\n",
          1,
          "level 2: >>> MirrelRibGen: must specify a filename to output to file.\n"},
         {"hair file not writable",
-         "corvaneRibGen.so",
+         "corvaneRibGen.dll",
          {"--node", "n", "--arg", "string FileName=/nonexistent/dir/x.hair"},
          "-1\n",
          1,
@@ -236,10 +258,10 @@ TEST_F(RibGenHostEndToEndTest, EveryGenerationPrintsItsResultAndOnlyTheLastDecid
 
 TEST_F(RibGenHostEndToEndTest, ABadCommandLineOrLibraryStopsBeforeAnyGeneration) {
     const std::vector<std::vector<std::string>> runs = {
-        {bin + "/corvaneRibGen.so", dir + "/out.rib", "--pass", "beauty"},
-        {bin + "/noSuchGenerator.so", dir + "/out.rib"},
-        {bin + "/corvaneMaya.so", dir + "/out.rib"},
-        {bin + "/corvaneRibGen.so", dir + "/no/such/dir/out.rib"},
+        {bin + "/" + library("corvaneRibGen.dll"), dir + "/out.rib", "--pass", "beauty"},
+        {bin + "/" + library("noSuchGenerator.dll"), dir + "/out.rib"},
+        {bin + "/" + library("corvaneMaya.mll"), dir + "/out.rib"},
+        {bin + "/" + library("corvaneRibGen.dll"), dir + "/no/such/dir/out.rib"},
     };
     for (const auto& arguments : runs) {
         SCOPED_TRACE(arguments[0] + " " + arguments[1]);
@@ -250,24 +272,46 @@ TEST_F(RibGenHostEndToEndTest, ABadCommandLineOrLibraryStopsBeforeAnyGeneration)
     }
 }
 
-// The loader opens what it is given: a FIFO would keep it waiting for a writer, a
-// device would feed it without end. Only a regular file (after links) is loaded; the
-// rest is refused by name at once. `timeout` ends a run that waits all the same.
+// The loader opens what it is given: a FIFO or a pipe would keep it waiting for a
+// writer, a device would feed it without end. Only a regular file (after links) is
+// loaded; the rest is refused by name at once. A run that waits all the same is ended,
+// by `timeout` or on Windows by the pipe hanging up, and fails without the refusal.
 TEST_F(RibGenHostEndToEndTest, APluginThatIsNoRegularFileIsRefusedWithoutWaiting) {
-    const std::string fifo = dir + "/generator.so", folder = dir + "/folder.so", link = dir + "/link.so";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir + "/" + library("folder.dll");
     fs::create_directory(folder);
-    fs::create_symlink(fifo, link);
     struct Case {
         std::string plugin, why;
     };
-    for (const Case& c : {Case{fifo, "not a regular file"}, Case{link, "not a regular file"},
-                          Case{"/dev/zero", "not a regular file"}, Case{folder, "is a directory"}}) {
+#if defined(_WIN32)
+    const test_support::UnansweredPipe pipe("ribgenhost_generator", 20);
+    ASSERT_TRUE(pipe.made());
+    const Case cases[] = {{pipe.name(), "not a regular file"},
+                          {"NUL", "not a regular file"},
+                          {"CON", "not a regular file"},
+                          {dir + "/nul.dll", "not a regular file"},
+                          {folder, "is a directory"}};
+    const std::vector<std::string> bounded;
+#else
+    const std::string fifo = dir + "/generator.so", link = dir + "/link.so";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, link);
+    const Case cases[] = {{fifo, "not a regular file"},
+                          {link, "not a regular file"},
+                          {"/dev/zero", "not a regular file"},
+                          {folder, "is a directory"}};
+    const std::vector<std::string> bounded = {"timeout", "20"};
+#endif
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.plugin);
-        const ToolRun run = runTool("timeout", {"20", bin + "/ribgenhost", c.plugin, dir + "/out.rib"}, dir);
+        std::vector<std::string> command = bounded;
+        command.insert(command.end(), {bin + "/ribgenhost", c.plugin, dir + "/out.rib"});
+        const ToolRun run = runTool(command[0], {command.begin() + 1, command.end()}, dir);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find("ribgenhost: cannot load " + c.plugin + ": " + c.why), std::string::npos) << run.err;
+        // A bare name (NUL, CON) is looked for beside the program, and the message names
+        // the file found there.
+        EXPECT_EQ(run.err.rfind("ribgenhost: cannot load " + c.plugin + ": ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(dir + "/out.rib"));
     }
 }
