@@ -3,9 +3,16 @@
 // host is writing for the node. Operations keep the host's table order.
 #pragma once
 
+#include <cstdio>
+
 #include "ritypes.h"
 
-#if defined(__GNUC__)
+// On MinGW the host formats with MinGW's own C99 printf, which takes %zu; the check
+// follows it.
+#if defined(__MINGW_PRINTF_FORMAT)
+#define RIBGEN_PRINTF(formatIndex, firstArgument) \
+    __attribute__((format(__MINGW_PRINTF_FORMAT, formatIndex, firstArgument)))
+#elif defined(__GNUC__)
 #define RIBGEN_PRINTF(formatIndex, firstArgument) __attribute__((format(printf, formatIndex, firstArgument)))
 #else
 #define RIBGEN_PRINTF(formatIndex, firstArgument)

@@ -3,21 +3,30 @@
 // a person can find the call that went wrong and a program can act on what failed.
 #pragma once
 
+#include <cstdio>
+
 #include "ritypes.h"
+
+// The formats are checked against the printf that formats them: on MinGW that is its own
+// C99 printf (the build asks for it), which knows %zu where the system's one does not.
+#if defined(__MINGW_PRINTF_FORMAT)
+#define RI_REPORT_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(__MINGW_PRINTF_FORMAT, formatIndex, firstArgument)))
+#elif defined(__GNUC__)
+#define RI_REPORT_FORMAT(formatIndex, firstArgument) __attribute__((format(printf, formatIndex, firstArgument)))
+#else
+#define RI_REPORT_FORMAT(formatIndex, firstArgument)
+#endif
 
 namespace ri {
 
 // A request the library could not carry out as given and went on without: an error of
 // inconsistent values, the common case.
-#if defined(__GNUC__)
-__attribute__((format(printf, 2, 3)))
-#endif
+RI_REPORT_FORMAT(2, 3)
 void report(const char* call, const char* format, ...);
 
 // A problem with its own code and severity (RIE_...).
-#if defined(__GNUC__)
-__attribute__((format(printf, 4, 5)))
-#endif
+RI_REPORT_FORMAT(4, 5)
 void reportError(RtInt code, RtInt severity, const char* call, const char* format, ...);
 
 // While one is alive, this thread's reports below severe go to its sink instead of the
