@@ -78,8 +78,8 @@ inline ChildOutcome runBounded(const std::function<int()>& body, Bytes memory, d
     return outcome;
 }
 
-inline ChildOutcome runProgramBounded(const std::string& program, const std::vector<std::string>& arguments, Bytes memory,
-                                      double seconds) {
+inline ChildOutcome runProgramBounded(const std::string& program, const std::vector<std::string>& arguments,
+                                      Bytes memory, double seconds) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);

@@ -235,14 +235,16 @@ inline ChildOutcome runBounded(const std::function<int()>& body, Bytes memory, d
     return run.outcomes.back();
 }
 
-inline ChildOutcome runProgramBounded(const std::string& program, const std::vector<std::string>& arguments, Bytes memory,
-                                      double seconds) {
+inline ChildOutcome runProgramBounded(const std::string& program, const std::vector<std::string>& arguments,
+                                      Bytes memory, double seconds) {
     namespace fs = std::filesystem;
     static int programs = 0;
-    const fs::path errorsFile = fs::temp_directory_path() / ("bounded-program-" + std::to_string(GetCurrentProcessId()) +
-                                                             "-" + std::to_string(++programs));
+    const fs::path errorsFile =
+        fs::temp_directory_path() /
+        ("bounded-program-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++programs));
     std::wstring commandLine = bounded_child::quoted(fs::path(program).wstring());
-    for (const std::string& argument : arguments) commandLine += L" " + bounded_child::quoted(fs::path(argument).wstring());
+    for (const std::string& argument : arguments)
+        commandLine += L" " + bounded_child::quoted(fs::path(argument).wstring());
     const ChildOutcome outcome = bounded_child::runCommand(nullptr, commandLine, nullptr, errorsFile, memory, seconds);
     std::error_code ignored;
     fs::remove(errorsFile, ignored);

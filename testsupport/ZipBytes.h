@@ -49,7 +49,8 @@ inline std::string deflatedBytes(const std::string& bytes) {
 }
 
 inline void putLocalHeader(std::string& out, std::uint32_t version, const std::string& name, std::uint32_t method,
-                           std::uint32_t crc, std::uint32_t compressedSize, std::uint32_t size, const std::string& extra) {
+                           std::uint32_t crc, std::uint32_t compressedSize, std::uint32_t size,
+                           const std::string& extra) {
     put32(out, 0x04034b50);
     put16(out, version);
     put16(out, 0);  // flags

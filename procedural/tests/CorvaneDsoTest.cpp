@@ -85,11 +85,10 @@ class CorvaneDso : public ::testing::Test {
 
 TEST_F(CorvaneDso, MarkerOnlyCountsExactlyAtTheStart) {
     installBridges();
-    const ToolRun run =
-        probe({"convert:#RFM#", "convert:#rfm#" + hairFile, "convert:" + hairFile + "#RFM#", "counts"});
+    const ToolRun run = probe({"convert:#RFM#", "convert:#rfm#" + hairFile, "convert:" + hairFile + "#RFM#", "counts"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(fixedLinesOf(run.err), "ZazuRIZ: Loading  failed\nZazuRIZ: Loading #rfm#" + hairFile +
-                                            " failed\nZazuRIZ: Loading " + hairFile + "#RFM# failed\n");
+                                         " failed\nZazuRIZ: Loading " + hairFile + "#RFM# failed\n");
     // The first call carried the marker, so it chose the bridge for the process.
     EXPECT_EQ(run.out,
               "convert 0: null\nconvert 1: null\nconvert 2: null\nIPrmanDSO: not loaded\nIPrmanRMS: calls none, "
@@ -101,7 +100,7 @@ TEST_F(CorvaneDso, TheFirstBridgeFoundServesEveryLaterProcedural) {
     const ToolRun one = probe({"convert:" + hairFile, "subdivide:0", "free:0", "counts"});
     const std::string oneGroom = one.out.substr(one.out.find("curves ") + 7);
     const ToolRun run = probe({"convert:" + hairFile, "convert:#RFM#" + hairFile, "subdivide:0", "subdivide:1",
-                                "free:0", "free:1", "counts"});
+                               "free:0", "free:1", "counts"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     ASSERT_GT(std::stoi(oneGroom), 0);
@@ -118,7 +117,7 @@ TEST_F(CorvaneDso, WhileNoBridgeIsFoundEachCallTriesAgain) {
         return r;
     }();
     const ToolRun run = probe({"convert:" + hairFile, "convert:" + hairFile, "subdivide:0", "install:" COUNTING_RMS,
-                                "convert:#RFM#" + hairFile, "subdivide:0", "free:0", "free:1", "free:2", "counts"});
+                               "convert:#RFM#" + hairFile, "subdivide:0", "free:0", "free:1", "free:2", "counts"});
     EXPECT_EQ(run.status, 0);
     // Each failed load: the fixed line and the system's reason.
     const std::string failure = "Module IPrmanDSO.dll not found\nModule IPrmanDSO.dll: ";
@@ -148,7 +147,7 @@ TEST_F(CorvaneDso, AHairFileThatDoesNotLoadGivesNull) {
     // sanitizer build fails the run on a leak).
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(fixedLinesOf(run.err), "ZazuRIZ: Loading " + corrupt + " failed\nZazuRIZ: Loading " +
-                                            (folder / "missing.hair").string() + " failed\n");
+                                         (folder / "missing.hair").string() + " failed\n");
     EXPECT_EQ(run.out, "convert 0: null\nconvert 1: null\n");
 }
 
