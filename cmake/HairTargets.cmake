@@ -10,11 +10,6 @@ function(hair_add_test name)
   cmake_parse_arguments(ARG "" "TEST_PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main test_support ${ARG_LIBS})
-  if(WIN32 AND name IN_LIST HAIR_WINDOWS_PENDING_TESTS)
-    # Not yet made to hold on Windows: kept out of the build and of CTest there.
-    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
-    return()
-  endif()
   if(DEFINED HAIR_TESTS_RUNNABLE AND NOT HAIR_TESTS_RUNNABLE)
     return()  # built, for a machine that can run it
   endif()

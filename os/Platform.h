@@ -40,6 +40,10 @@ LibraryHandle openLibrary(const char* name);
 LibraryHandle openLibraryFile(const char* path);
 void* findSymbol(LibraryHandle library, const char* name);
 void closeLibrary(LibraryHandle library);
+// Whether a library, named as for openLibrary (a path, or a bare name as the platform
+// records it), is in the process already. Never loads it, and leaves its count of users
+// as it was: a test asks what a library loaded without changing what it loads.
+bool isLibraryLoaded(const char* name);
 // Why the last open or lookup failed, as the platform words it, on one line.
 std::string lastLibraryError();
 

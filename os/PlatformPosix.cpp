@@ -157,6 +157,14 @@ void closeLibrary(LibraryHandle library) {
     dlclose(library);
 }
 
+bool isLibraryLoaded(const char* name) {
+    if (name == nullptr) return false;
+    void* handle = dlopen(platformLibraryName(name).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    // A library found this way has one user more, given back at once.
+    if (handle != nullptr) dlclose(handle);
+    return handle != nullptr;
+}
+
 std::string lastLibraryError() {
     return lastError;
 }

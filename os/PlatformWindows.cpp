@@ -109,6 +109,16 @@ void closeLibrary(LibraryHandle library) {
     if (library != nullptr) FreeLibrary(static_cast<HMODULE>(library));
 }
 
+bool isLibraryLoaded(const char* name) {
+    if (name == nullptr) return false;
+    // The loader matches a path only in its own spelling, with '\\' between folders.
+    std::string file = name;
+    for (char& c : file)
+        if (c == '/') c = '\\';
+    HMODULE module = nullptr;
+    return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, file.c_str(), &module) && module != nullptr;
+}
+
 std::string lastLibraryError() { return lastError; }
 
 std::string modulePathOf(const void* addressInside) {

@@ -8,7 +8,7 @@
 set -euo pipefail
 packages=(build-essential cmake zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           gcc-multilib g++-multilib lib32z1-dev qemu-user clang libclang-rt-14-dev
-          libzip-dev pkg-config libpng-dev)
+          libpng-dev)
 windows=no
 if [ "${1:-}" = windows ]; then
   windows=yes

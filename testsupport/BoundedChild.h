@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -37,6 +38,11 @@ ChildOutcome runBounded(const std::function<int()>& body, Bytes memory, double s
 
 // Inside `body`: lowers the child's own limit to what it holds now and `headroom` more.
 void limitOwnMemory(Bytes headroom);
+
+// Runs a program with `arguments`, no shell between, under the same bounds; its standard
+// input and output are the null device.
+ChildOutcome runProgramBounded(const std::string& program, const std::vector<std::string>& arguments, Bytes memory,
+                               double seconds);
 
 }  // namespace test_support
 

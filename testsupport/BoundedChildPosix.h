@@ -1,6 +1,7 @@
 // The POSIX child of BoundedChild.h: a fork, its address space limited with RLIMIT_AS.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -75,6 +76,22 @@ inline ChildOutcome runBounded(const std::function<int()>& body, Bytes memory, d
     for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, errors)) > 0;) outcome.errors.append(buffer, got);
     std::fclose(errors);
     return outcome;
+}
+
+inline ChildOutcome runProgramBounded(const std::string& program, const std::vector<std::string>& arguments,
+                                      Bytes memory, double seconds) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return runBounded(
+        [&] {
+            const int nothing = ::open("/dev/null", O_RDWR);
+            ::dup2(nothing, STDIN_FILENO);
+            ::dup2(nothing, STDOUT_FILENO);
+            ::execv(program.c_str(), argv.data());
+            return 127;
+        },
+        memory, seconds);
 }
 
 }  // namespace test_support

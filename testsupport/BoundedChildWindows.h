@@ -120,6 +120,45 @@ inline void sendErrorsTo(const wchar_t* path) {
     SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(2)));
 }
 
+// Starts `commandLine` (of `program`, or the program it names when null) in a job bounded
+// in memory and time, its standard input and output the null device and its standard
+// error the file `errorsFile`, and hands back how it ended and what it wrote there.
+inline ChildOutcome runCommand(const wchar_t* program, std::wstring commandLine, wchar_t* environment,
+                               const std::filesystem::path& errorsFile, Bytes memory, double seconds) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                 OPEN_EXISTING, 0, nullptr);
+    HANDLE errors = CreateFileW(errorsFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = nothing;
+    startup.hStdError = errors;
+    HANDLE job = memoryBoundedJob(whyMemoryIsNotLimited() ? 0 : memory);
+    PROCESS_INFORMATION child{};
+    std::fflush(nullptr);
+    const BOOL started = CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE,
+                                        CREATE_SUSPENDED | (environment ? CREATE_UNICODE_ENVIRONMENT : 0), environment,
+                                        nullptr, &startup, &child);
+    const DWORD whyNot = GetLastError();
+    CloseHandle(nothing);
+    CloseHandle(errors);
+    ChildOutcome outcome;
+    if (started) {
+        const JobRun run = runInJob(job, child, seconds);
+        outcome.finished = run.finished;
+        outcome.exited = run.exited;
+        outcome.status = run.status;
+        std::ifstream in(errorsFile, std::ios::binary);
+        outcome.errors.assign(std::istreambuf_iterator<char>(in), {});
+    } else {
+        outcome.errors = "cannot start the program: error " + std::to_string(whyNot);
+    }
+    if (job) CloseHandle(job);
+    return outcome;
+}
+
 inline ChildOutcome runInChild(const std::string& test, Bytes memory, double seconds, int call,
                                const std::vector<ChildOutcome>& earlier) {
     namespace fs = std::filesystem;
@@ -130,7 +169,6 @@ inline ChildOutcome runInChild(const std::string& test, Bytes memory, double sec
     const fs::path temporary = scratch / "tmp";
     fs::create_directories(temporary, ignored);
     const fs::path errorsFile = scratch / "errors", earlierFile = scratch / "earlier";
-    std::ofstream(errorsFile, std::ios::binary).flush();
     writeOutcomes(earlierFile, earlier);
 
     wchar_t program[MAX_PATH * 4];
@@ -140,34 +178,7 @@ inline ChildOutcome runInChild(const std::string& test, Bytes memory, double sec
                                                 std::wstring(kErrors) + L"=" + errorsFile.wstring(),
                                                 std::wstring(kEarlier) + L"=" + earlierFile.wstring(),
                                                 L"TMP=" + temporary.wstring(), L"TEMP=" + temporary.wstring()});
-    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                                 OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = startup.hStdOutput = startup.hStdError = nothing;
-    HANDLE job = memoryBoundedJob(whyMemoryIsNotLimited() ? 0 : memory);
-    PROCESS_INFORMATION child{};
-    std::fflush(nullptr);
-    const BOOL started = CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE,
-                                        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, &environment[0], nullptr,
-                                        &startup, &child);
-    CloseHandle(nothing);
-    ChildOutcome outcome;
-    if (started) {
-        const JobRun run = runInJob(job, child, seconds);
-        outcome.finished = run.finished;
-        outcome.exited = run.exited;
-        outcome.status = run.status;
-    } else {
-        outcome.errors = "cannot start the test program again: error " + std::to_string(GetLastError());
-    }
-    if (job) CloseHandle(job);
-    if (started) {
-        std::ifstream in(errorsFile, std::ios::binary);
-        outcome.errors.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const ChildOutcome outcome = runCommand(program, commandLine, &environment[0], errorsFile, memory, seconds);
     fs::remove_all(scratch, ignored);
     return outcome;
 }
@@ -222,6 +233,22 @@ inline ChildOutcome runBounded(const std::function<int()>& body, Bytes memory, d
     }
     run.outcomes.push_back(bounded_child::runInChild(run.test, memory, seconds, call, run.outcomes));
     return run.outcomes.back();
+}
+
+inline ChildOutcome runProgramBounded(const std::string& program, const std::vector<std::string>& arguments,
+                                      Bytes memory, double seconds) {
+    namespace fs = std::filesystem;
+    static int programs = 0;
+    const fs::path errorsFile =
+        fs::temp_directory_path() /
+        ("bounded-program-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++programs));
+    std::wstring commandLine = bounded_child::quoted(fs::path(program).wstring());
+    for (const std::string& argument : arguments)
+        commandLine += L" " + bounded_child::quoted(fs::path(argument).wstring());
+    const ChildOutcome outcome = bounded_child::runCommand(nullptr, commandLine, nullptr, errorsFile, memory, seconds);
+    std::error_code ignored;
+    fs::remove(errorsFile, ignored);
+    return outcome;
 }
 
 }  // namespace test_support

@@ -115,7 +115,7 @@ void BM_ZipMemberReads(benchmark::State& state) {
     std::vector<test_support::ZipMember> contents;
     for (int i = 0; i < members; ++i)
         contents.push_back({"renderman/scene/rib/job/shape" + std::to_string(i) + ".job.rib", "Sphere 1 -1 1 360\n"});
-    std::ofstream(zip, std::ios::binary) << test_support::storedZip(contents, false);
+    std::ofstream(zip, std::ios::binary) << test_support::zipFile(contents);
     std::string frame = "WorldBegin\n";
     for (int i = 0; i < reads; ++i)
         frame += "ReadArchive \"" + zip + "!" + contents[std::size_t(i) * members / reads].name + "\"\n";

@@ -1,6 +1,8 @@
-// A renderer that only records: the test program defines and exports the RenderMan
-// Interface functions and token variables itself, so a bridge library loaded into it
-// binds to these and every call it makes lands in the record, as a renderer would see it.
+// A renderer that only records: it defines the RenderMan Interface functions and token
+// variables, so that a bridge bound to it makes every call land in the record, as a
+// renderer would see it. On Linux the test program defines and exports them itself, and a
+// bridge library loaded into it binds to these; on Windows they are a DLL of their own
+// under the renderer library's name, whose record the test program reads.
 #pragma once
 
 #include <array>
@@ -14,6 +16,12 @@
 #include "rx.h"
 #include "slo.h"
 
+#if defined(_WIN32) && defined(RECORDING_RENDERER_DLL)
+#define RECORDING_API __declspec(dllexport)
+#else
+#define RECORDING_API
+#endif
+
 namespace recording {
 
 // A parameter list as the renderer received it. The arrays are copied because the
@@ -25,19 +33,19 @@ struct Parameters {
     std::vector<RtToken> tokens;
     std::vector<RtPointer> values;
 };
-bool operator==(const Parameters& a, const Parameters& b);
+RECORDING_API bool operator==(const Parameters& a, const Parameters& b);
 
 // The 16 floats a matrix argument held at the time of the call.
 struct MatrixValues {
     std::array<RtFloat, 16> m{};
 };
-bool operator==(const MatrixValues& a, const MatrixValues& b);
+RECORDING_API bool operator==(const MatrixValues& a, const MatrixValues& b);
 
 // Text the renderer produced from a format and its arguments.
 struct Text {
     std::string text;
 };
-bool operator==(const Text& a, const Text& b);
+RECORDING_API bool operator==(const Text& a, const Text& b);
 
 using Arg = std::variant<int, float, const void*, Parameters, MatrixValues, Text>;
 
@@ -45,30 +53,30 @@ struct Call {
     std::string name;
     std::vector<Arg> args;
 };
-bool operator==(const Call& a, const Call& b);
+RECORDING_API bool operator==(const Call& a, const Call& b);
 
-void PrintTo(const Parameters& p, std::ostream* os);
-void PrintTo(const MatrixValues& m, std::ostream* os);
-void PrintTo(const Text& t, std::ostream* os);
-void PrintTo(const Call& c, std::ostream* os);
+RECORDING_API void PrintTo(const Parameters& p, std::ostream* os);
+RECORDING_API void PrintTo(const MatrixValues& m, std::ostream* os);
+RECORDING_API void PrintTo(const Text& t, std::ostream* os);
+RECORDING_API void PrintTo(const Call& c, std::ostream* os);
 
 // Everything recorded since the last clear(), in call order.
-const std::vector<Call>& calls();
-void clear();
+RECORDING_API const std::vector<Call>& calls();
+RECORDING_API void clear();
 
 // What the recording functions hand back, so a test can see results passed through
 // unchanged: RiLightSourceV's handle, the integer every other function with an integer
 // result returns, the text, shader argument and point cloud of the others.
-RtLightHandle lightHandle();
-int intResult();
-const char* textResult();
-SloArg* argResult();
-PtcPointCloud cloudResult();
+RECORDING_API RtLightHandle lightHandle();
+RECORDING_API int intResult();
+RECORDING_API const char* textResult();
+RECORDING_API SloArg* argResult();
+RECORDING_API PtcPointCloud cloudResult();
 
 // Builders for expected calls.
-Parameters counted(RtInt n, RtToken tokens[], RtPointer values[]);
-Parameters noParameters();
-MatrixValues matrixOf(const RtFloat* sixteen);
+RECORDING_API Parameters counted(RtInt n, RtToken tokens[], RtPointer values[]);
+RECORDING_API Parameters noParameters();
+RECORDING_API MatrixValues matrixOf(const RtFloat* sixteen);
 template <class Function>
 const void* address(Function* f) {
     return reinterpret_cast<const void*>(f);

@@ -2,28 +2,34 @@
 // fresh copy of the library beside counting bridges, so that the process-wide bridge
 // choice starts over every time.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "../../tools/ribgenhost/tests/ToolRun.h"
 #include "HairFileWriter.h"
 #include "FileText.h"
+#include "os/Platform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using ribgenhost_test::ToolRun;
 using test_support::readFile;
 
-struct ProbeRun {
-    int status;
-    std::string out;
-    std::string errors;
-};
+// A folder no other run shares, whichever build's tests run at the same time.
+fs::path freshFolder() {
+    std::random_device random;
+    for (;;) {
+        const fs::path folder = fs::path(::testing::TempDir()) / ("corvanedso_" + std::to_string(random()));
+        if (fs::create_directory(folder)) return folder;
+    }
+}
 
 // The fixed lines of a run's messages, without the line of reason that follows each
 // "Loading ... failed".
@@ -44,10 +50,8 @@ std::string fixedLinesOf(const std::string& errors) {
 class CorvaneDso : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "corvanedso_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::copy_file(CORVANE_DSO, folder / "corvaneDSO.so");
+        folder = freshFolder();
+        fs::copy_file(CORVANE_DSO, folder / fs::path(CORVANE_DSO).filename());
         fs::copy_file(CORVANE_MATH, folder / fs::path(CORVANE_MATH).filename());
         hairFile = (folder / "groom.hair").string();
         hair::HairData groom;
@@ -62,16 +66,17 @@ class CorvaneDso : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder); }
 
     void installBridges() {
-        fs::copy_file(COUNTING_DSO, folder / "IPrmanDSO.so");
-        fs::copy_file(COUNTING_RMS, folder / "IPrmanRMS.so");
+        fs::copy_file(COUNTING_DSO, folder / fs::path(COUNTING_DSO).filename());
+        fs::copy_file(COUNTING_RMS, folder / fs::path(COUNTING_RMS).filename());
     }
 
-    ProbeRun probe(const std::vector<std::string>& commands, const std::string& environment = "") {
-        std::string line = environment + " '" PROBE "' '" + folder.string() + "'";
-        for (const std::string& c : commands) line += " '" + c + "'";
-        line += " >'" + (folder / "out").string() + "' 2>'" + (folder / "err").string() + "'";
-        const int status = std::system(line.c_str());
-        return {status, readFile(folder / "out"), readFile(folder / "err")};
+    // The probe runs in the folder `runIn` (the procedural's own by default), never in
+    // one holding other bridges: Windows looks for a DLL in the working folder too.
+    ToolRun probe(const std::vector<std::string>& commands, const fs::path& runIn = fs::path()) {
+        std::vector<std::string> arguments{folder.string()};
+        arguments.insert(arguments.end(), commands.begin(), commands.end());
+        return ribgenhost_test::runTool(PROBE, arguments, folder.string(), ribgenhost_test::kNoInput,
+                                        (runIn.empty() ? folder : runIn).string());
     }
 
     fs::path folder;
@@ -80,11 +85,10 @@ class CorvaneDso : public ::testing::Test {
 
 TEST_F(CorvaneDso, MarkerOnlyCountsExactlyAtTheStart) {
     installBridges();
-    const ProbeRun run =
-        probe({"convert:#RFM#", "convert:#rfm#" + hairFile, "convert:" + hairFile + "#RFM#", "counts"});
+    const ToolRun run = probe({"convert:#RFM#", "convert:#rfm#" + hairFile, "convert:" + hairFile + "#RFM#", "counts"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(fixedLinesOf(run.errors), "ZazuRIZ: Loading  failed\nZazuRIZ: Loading #rfm#" + hairFile +
-                                            " failed\nZazuRIZ: Loading " + hairFile + "#RFM# failed\n");
+    EXPECT_EQ(fixedLinesOf(run.err), "ZazuRIZ: Loading  failed\nZazuRIZ: Loading #rfm#" + hairFile +
+                                         " failed\nZazuRIZ: Loading " + hairFile + "#RFM# failed\n");
     // The first call carried the marker, so it chose the bridge for the process.
     EXPECT_EQ(run.out,
               "convert 0: null\nconvert 1: null\nconvert 2: null\nIPrmanDSO: not loaded\nIPrmanRMS: calls none, "
@@ -93,33 +97,33 @@ TEST_F(CorvaneDso, MarkerOnlyCountsExactlyAtTheStart) {
 
 TEST_F(CorvaneDso, TheFirstBridgeFoundServesEveryLaterProcedural) {
     installBridges();
-    const ProbeRun one = probe({"convert:" + hairFile, "subdivide:0", "free:0", "counts"});
+    const ToolRun one = probe({"convert:" + hairFile, "subdivide:0", "free:0", "counts"});
     const std::string oneGroom = one.out.substr(one.out.find("curves ") + 7);
-    const ProbeRun run = probe({"convert:" + hairFile, "convert:#RFM#" + hairFile, "subdivide:0", "subdivide:1",
-                                "free:0", "free:1", "counts"});
+    const ToolRun run = probe({"convert:" + hairFile, "convert:#RFM#" + hairFile, "subdivide:0", "subdivide:1",
+                               "free:0", "free:1", "counts"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.err, "");
     ASSERT_GT(std::stoi(oneGroom), 0);
     EXPECT_EQ(run.out, "convert 0: object\nconvert 1: object\nIPrmanDSO: calls some, curves " +
                            std::to_string(2 * std::stoi(oneGroom)) + "\nIPrmanRMS: not loaded\n");
 }
 
 TEST_F(CorvaneDso, WhileNoBridgeIsFoundEachCallTriesAgain) {
-    const ProbeRun reference = [&] {
+    const ToolRun reference = [&] {
         installBridges();
-        ProbeRun r = probe({"convert:#RFM#" + hairFile, "subdivide:0", "free:0", "counts"});
-        fs::remove(folder / "IPrmanDSO.so");
-        fs::remove(folder / "IPrmanRMS.so");
+        ToolRun r = probe({"convert:#RFM#" + hairFile, "subdivide:0", "free:0", "counts"});
+        fs::remove(folder / fs::path(COUNTING_DSO).filename());
+        fs::remove(folder / fs::path(COUNTING_RMS).filename());
         return r;
     }();
-    const ProbeRun run = probe({"convert:" + hairFile, "convert:" + hairFile, "subdivide:0", "install:" COUNTING_RMS,
-                                "convert:#RFM#" + hairFile, "subdivide:0", "free:0", "free:1", "free:2", "counts"});
+    const ToolRun run = probe({"convert:" + hairFile, "convert:" + hairFile, "subdivide:0", "install:" COUNTING_RMS,
+                               "convert:#RFM#" + hairFile, "subdivide:0", "free:0", "free:1", "free:2", "counts"});
     EXPECT_EQ(run.status, 0);
     // Each failed load: the fixed line and the system's reason.
     const std::string failure = "Module IPrmanDSO.dll not found\nModule IPrmanDSO.dll: ";
-    ASSERT_EQ(run.errors.rfind(failure, 0), 0u) << run.errors;
-    EXPECT_EQ(run.errors.find(failure, failure.size()), run.errors.find('\n', failure.size()) + 1) << run.errors;
-    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 4) << run.errors;
+    ASSERT_EQ(run.err.rfind(failure, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find(failure, failure.size()), run.err.find('\n', failure.size()) + 1) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 4) << run.err;
     // Hair is made without a bridge; the Subdivide before the bridge came emitted
     // nothing, the one after it emitted one groom through the bridge found later.
     EXPECT_EQ(run.out, "convert 0: object\nconvert 1: object\nconvert 2: object\nIPrmanDSO: not loaded\n" +
@@ -128,9 +132,9 @@ TEST_F(CorvaneDso, WhileNoBridgeIsFoundEachCallTriesAgain) {
 
 TEST_F(CorvaneDso, NullDataIsIgnoredQuietly) {
     installBridges();
-    const ProbeRun run = probe({"subdivide-null", "free-null", "convert-null", "counts"});
+    const ToolRun run = probe({"subdivide-null", "free-null", "convert-null", "counts"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(fixedLinesOf(run.errors), "ZazuRIZ: Loading  failed\n");
+    EXPECT_EQ(fixedLinesOf(run.err), "ZazuRIZ: Loading  failed\n");
     EXPECT_EQ(run.out, "convert 0: null\nIPrmanDSO: calls none, curves 0\nIPrmanRMS: not loaded\n");
 }
 
@@ -138,12 +142,12 @@ TEST_F(CorvaneDso, AHairFileThatDoesNotLoadGivesNull) {
     installBridges();
     const std::string corrupt = (folder / "corrupt.hair").string();
     std::ofstream(corrupt, std::ios::binary) << "HAIR but nothing else";
-    const ProbeRun run = probe({"convert:#RFM#" + corrupt, "convert:" + (folder / "missing.hair").string()});
+    const ToolRun run = probe({"convert:#RFM#" + corrupt, "convert:" + (folder / "missing.hair").string()});
     // A zero status also says that the object of the failed load was released (the
     // sanitizer build fails the run on a leak).
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(fixedLinesOf(run.errors), "ZazuRIZ: Loading " + corrupt + " failed\nZazuRIZ: Loading " +
-                                            (folder / "missing.hair").string() + " failed\n");
+    EXPECT_EQ(fixedLinesOf(run.err), "ZazuRIZ: Loading " + corrupt + " failed\nZazuRIZ: Loading " +
+                                         (folder / "missing.hair").string() + " failed\n");
     EXPECT_EQ(run.out, "convert 0: null\nconvert 1: null\n");
 }
 
@@ -166,25 +170,28 @@ TEST_F(CorvaneDso, AFailedLoadSaysWhyOnASecondLine) {
                              "folder " + (folder / "shots").string() + ")\n"},
           Case{"#RFM#", "ZazuRIZ: the procedural's data names no hair file\n"},
           Case{"", "ZazuRIZ: the procedural's data names no hair file\n"}}) {
-        const ProbeRun run = probe({"convert:" + c.data}, "cd '" + (folder / "shots").string() + "' &&");
+        const ToolRun run = probe({"convert:" + c.data}, folder / "shots");
         const std::string path = c.data.rfind("#RFM#", 0) == 0 ? c.data.substr(5) : c.data;
-        EXPECT_EQ(run.errors, "ZazuRIZ: Loading " + path + " failed\n" + c.reasonLine) << c.data;
+        EXPECT_EQ(run.err, "ZazuRIZ: Loading " + path + " failed\n" + c.reasonLine) << c.data;
         EXPECT_EQ(run.out, "convert 0: null\n") << c.data;
     }
     // A damaged file: the reader's own reason, whatever its wording.
-    const ProbeRun run = probe({"convert:" + corrupt});
+    const ToolRun run = probe({"convert:" + corrupt});
     const std::string reasonStart = "ZazuRIZ: Loading " + corrupt + " failed\nZazuRIZ: " + corrupt + ": ";
-    EXPECT_EQ(run.errors.rfind(reasonStart, 0), 0u) << run.errors;
-    EXPECT_GT(run.errors.size(), reasonStart.size() + 1) << run.errors;
-    EXPECT_EQ(run.errors.find("not a hair file"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.err.rfind(reasonStart, 0), 0u) << run.err;
+    EXPECT_GT(run.err.size(), reasonStart.size() + 1) << run.err;
+    EXPECT_EQ(run.err.find("not a hair file"), std::string::npos) << run.err;
 }
 
 TEST_F(CorvaneDso, ConcurrentFirstCallsLoadTheBridgeOnce) {
     installBridges();
-    const fs::path log = folder / "handouts";
-    const ProbeRun run = probe({"threads:" + hairFile + ":8"}, "COUNTING_BRIDGE_LOG='" + log.string() + "'");
+    const std::string log = (folder / "handouts").string();
+    // The probe inherits the variable that tells the counting bridge where to log.
+    ASSERT_TRUE(os::setEnvironmentVariable("COUNTING_BRIDGE_LOG", log.c_str()));
+    const ToolRun run = probe({"threads:" + hairFile + ":8"});
+    os::setEnvironmentVariable("COUNTING_BRIDGE_LOG", nullptr);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "threads: 8 objects\n");
     EXPECT_EQ(readFile(log), "getIPrman\n");
 }

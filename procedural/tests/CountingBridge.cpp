@@ -277,7 +277,7 @@ CountingPrman counting;
 // that survives the library being unloaded and loaded again.
 HAIR_EXPORT IPrman* getIPrman() {
     if (const char* log = std::getenv("COUNTING_BRIDGE_LOG")) {
-        if (std::FILE* file = std::fopen(log, "a")) {
+        if (std::FILE* file = std::fopen(log, "ab")) {
             std::fputs("getIPrman\n", file);
             std::fclose(file);
         }

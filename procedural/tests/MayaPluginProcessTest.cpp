@@ -4,11 +4,6 @@
 // RxOption answers from it. Runs in build/bin, where the procedural, both bridges and the
 // hair library sit side by side.
 #include <gtest/gtest.h>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -38,16 +33,7 @@ size_t curvesIn(const std::string& rib) {
     return strands;
 }
 
-// Whether the renderer library is in the process, asked without loading it.
-#ifdef _WIN32
-bool rendererLibraryLoaded() { return GetModuleHandleA("libprman.dll") != nullptr; }
-#else
-bool rendererLibraryLoaded() {
-    void* handle = dlopen("libprman.so", RTLD_NOW | RTLD_NOLOAD);
-    if (handle != nullptr) dlclose(handle);
-    return handle != nullptr;
-}
-#endif
+bool rendererLibraryLoaded() { return os::isLibraryLoaded("libprman.dll"); }
 
 TEST(MayaPluginProcess, MarkedProceduralsWriteIntoThePluginsStreamAndItAnswersRxOption) {
     ASSERT_FALSE(rendererLibraryLoaded());

@@ -8,14 +8,14 @@
 //   install:PATH      copies a file into the procedural's folder (a bridge appearing)
 //   counts            which counting bridge is loaded and what it was called with
 //   threads:TEXT:N    N threads convert TEXT at once, then everything is freed
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "os/Platform.h"
 
 namespace {
 
@@ -26,18 +26,26 @@ using Free = void (*)(void*);
 Convert convert;
 Subdivide subdivide;
 Free release;
-std::string folder;
+std::filesystem::path folder;
 
+// Asks the bridge the procedural loaded for its counts; one it did not load stays
+// unloaded.
 void counts(const char* bridge) {
-    void* handle = dlopen((folder + "/" + bridge + ".so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle) {
+    const std::string file = (folder / (std::string(bridge) + ".dll")).string();
+    if (!os::isLibraryLoaded(file.c_str())) {
         std::printf("%s: not loaded\n", bridge);
         return;
     }
-    const auto calls = reinterpret_cast<int (*)()>(dlsym(handle, "countedCalls"));
-    const auto curves = reinterpret_cast<int (*)()>(dlsym(handle, "countedCurves"));
+    os::LibraryHandle handle = os::openLibrary(file.c_str());
+    const auto calls = reinterpret_cast<int (*)()>(os::findSymbol(handle, "countedCalls"));
+    const auto curves = reinterpret_cast<int (*)()>(os::findSymbol(handle, "countedCurves"));
+    if (!calls || !curves) {
+        std::printf("%s: no counts: %s\n", bridge, os::lastLibraryError().c_str());
+        os::closeLibrary(handle);
+        return;
+    }
     std::printf("%s: calls %s, curves %d\n", bridge, calls() > 0 ? "some" : "none", curves());
-    dlclose(handle);
+    os::closeLibrary(handle);
 }
 
 }  // namespace
@@ -45,14 +53,14 @@ void counts(const char* bridge) {
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     folder = argv[1];
-    void* library = dlopen((folder + "/corvaneDSO.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    os::LibraryHandle library = os::openLibrary((folder / "corvaneDSO.dll").string().c_str());
     if (!library) {
-        std::printf("cannot load: %s\n", dlerror());
+        std::printf("cannot load: %s\n", os::lastLibraryError().c_str());
         return 2;
     }
-    convert = reinterpret_cast<Convert>(dlsym(library, "ConvertParameters"));
-    subdivide = reinterpret_cast<Subdivide>(dlsym(library, "Subdivide"));
-    release = reinterpret_cast<Free>(dlsym(library, "Free"));
+    convert = reinterpret_cast<Convert>(os::findSymbol(library, "ConvertParameters"));
+    subdivide = reinterpret_cast<Subdivide>(os::findSymbol(library, "Subdivide"));
+    release = reinterpret_cast<Free>(os::findSymbol(library, "Free"));
     if (!convert || !subdivide || !release) return 2;
     std::vector<void*> objects;
     for (int i = 2; i < argc; ++i) {
@@ -72,7 +80,7 @@ int main(int argc, char** argv) {
             release(nullptr);
         } else if (command.rfind("install:", 0) == 0) {
             const std::filesystem::path from(argument);
-            std::filesystem::copy_file(from, std::filesystem::path(folder) / from.filename(),
+            std::filesystem::copy_file(from, folder / from.filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         } else if (command == "counts") {
             counts("IPrmanDSO");

@@ -6,13 +6,10 @@
 // time bound, ends on its own with its message and status 1, and writes the request
 // it could not expand back as read.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
-#include <zip.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,12 +27,7 @@ using test_support::readFile;
 
 // ribexpand on one hostile input, under the memory limit and the time bound.
 test_support::ChildOutcome runRibexpand(const std::string& input, const std::string& output) {
-    return test_support::runBounded(
-        [&] {
-            ::execl(RIBEXPAND, RIBEXPAND, input.c_str(), output.c_str(), static_cast<char*>(nullptr));
-            return 127;
-        },
-        kAddressSpace, kTimeBound);
+    return test_support::runProgramBounded(RIBEXPAND, {input, output}, kAddressSpace, kTimeBound);
 }
 
 std::uint32_t read32(const std::string& bytes, std::size_t at) {
@@ -63,29 +55,25 @@ constexpr std::size_t kCentralLocalHeaderOffset = 42;
 class HostileZip : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = ::testing::TempDir() + "ribexpand_zip_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+        // Named with '/', which Windows takes too, since '\' starts an escape in a RIB string.
+        folder = std::filesystem::path(::testing::TempDir() + "ribexpand_zip_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name())
+                     .generic_string();
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(std::filesystem::create_directories(folder));
     }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
 
     std::string save(const std::string& name, const std::string& bytes) {
         const std::string path = folder + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    // A zip made with libzip, its bytes returned for a case to damage.
-    std::string zipBytes(const std::vector<std::pair<std::string, std::string>>& members, bool deflated) {
-        const std::string path = folder + "/made.zip";
-        int error = 0;
-        zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        EXPECT_NE(zip, nullptr);
-        for (const auto& [name, bytes] : members) {
-            zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
-            const zip_int64_t index = zip_file_add(zip, name.c_str(), source, 0);
-            zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
-        }
-        EXPECT_EQ(zip_close(zip), 0);
-        return readFile(path);
+    // A zip as zip tools lay it out, its bytes returned for a case to damage.
+    static std::string zipBytes(const std::vector<std::pair<std::string, std::string>>& members, bool deflated) {
+        std::vector<test_support::ZipMember> zipMembers;
+        for (const auto& [name, bytes] : members) zipMembers.push_back({name, bytes, deflated});
+        return test_support::zipFile(zipMembers);
     }
 
     std::string folder;
@@ -163,7 +151,7 @@ TEST_F(HostileZip, AMemberReadingItsOwnZipHoldsItsDirectoryOnce) {
                                ".job.rib",
                            "\n"});
     members.push_back({"self.rib", self});
-    save("cache.zip", test_support::storedZip(members, false));
+    save("cache.zip", test_support::zipFile(members));
     const std::string input = save("input.rib", self);
     const test_support::ChildOutcome outcome = runRibexpand(input, folder + "/output.rib");
     ASSERT_TRUE(outcome.finished);

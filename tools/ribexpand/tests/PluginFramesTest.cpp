@@ -180,7 +180,7 @@ TEST(PluginFrames, GeometryCachedInThePluginsZipFilesIsInlined) {
         std::string zip;
         std::vector<std::string> members;
     } cases[] = {{"the plug-in's cache", pluginZip, pluginMembers},
-                 {"a cache of the same layout", test_support::storedZip(madeMembers, true), madeNames}};
+                 {"a cache of the same layout", test_support::zipFile(madeMembers, true), madeNames}};
     for (const Case& c : cases) {
         std::ofstream(dir + "/staticGeoCache.job.zip", std::ios::binary) << c.zip;
         std::string frame = "##RenderMan RIB\nversion 3.04\nOption \"searchpath\" \"string archive\" [\"" + dir +

@@ -1,13 +1,12 @@
 // Archives, procedurals and variables as production renderers read them: ${NAME} in
 // the strings used to find things, members of zip files, archives defined inline, and
 // each procedural's expansion in an attribute scope of its own.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <zip.h>
 #include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,11 +26,13 @@ const std::string kSphere = "Sphere 2 -2 2 360\n";
 class ArchivesAsRenderersRead : public test::RibFileTest {
   protected:
     void SetUp() override {
-        folder = path() + "_files";
-        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "/sub'").c_str()), 0);
+        // Named with '/', which Windows takes too, since '\' starts an escape in a RIB string.
+        folder = std::filesystem::path(path() + "_files").generic_string();
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(std::filesystem::create_directories(folder + "/sub"));
         std::ofstream(folder + "/sub/part.rib") << kSphere;
     }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
 
     std::string save(const std::string& name, const std::string& bytes) {
         const std::string file = folder + "/" + name;
@@ -64,24 +65,8 @@ class ArchivesAsRenderersRead : public test::RibFileTest {
         deflateEnd(&stream);
         return result;
     }
-    struct Member {
-        std::string name, bytes;
-        bool deflated;
-    };
-    // A zip made with libzip, as other tools make them.
-    std::string makeZip(const std::string& name, const std::vector<Member>& members) {
-        const std::string file = folder + "/" + name;
-        int error = 0;
-        zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        EXPECT_NE(zip, nullptr);
-        for (const Member& m : members) {
-            zip_source_t* source = zip_source_buffer(zip, m.bytes.data(), m.bytes.size(), 0);
-            const zip_int64_t index = zip_file_add(zip, m.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-            EXPECT_GE(index, 0);
-            zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), m.deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
-        }
-        EXPECT_EQ(zip_close(zip), 0);
-        return file;
+    std::string makeZip(const std::string& name, const std::vector<test_support::ZipMember>& members) {
+        return save(name, test_support::zipFile(members));
     }
 
     std::string folder;
@@ -138,9 +123,8 @@ TEST_F(ArchivesAsRenderersRead, VariablesInArchiveNamesAndSearchPaths) {
 
 // Procedural library and helper program names are substituted too.
 TEST_F(ArchivesAsRenderersRead, VariablesInProceduralSearchPathAndProgramName) {
-    Dl_info library{};
-    ASSERT_NE(dladdr(reinterpret_cast<void*>(&RiProcDynamicLoad), &library), 0);
-    const std::string bin = std::string(library.dli_fname).substr(0, std::string(library.dli_fname).rfind('/'));
+    const std::string library = os::modulePathOf(reinterpret_cast<const void*>(&RiProcDynamicLoad));
+    const std::string bin = std::filesystem::path(library).parent_path().generic_string();
     const test::Written written =
         replay("Option \"ribparse\" \"string varsubst\" [\"$\"]\n"
                "Option \"user\" \"string PLUGINS\" [\"" + bin + "\"] \"string HELPER\" [\"" ANSWER_PROGRAM "\"]\n"
@@ -230,7 +214,7 @@ TEST_F(ArchivesAsRenderersRead, ZipMembersThatCannotBeReadAreWrittenBackWithThei
     save("notzip.zip", "PK this is no zip at all");
     // Names that hold ".zip!" of their own: a file, and a file in a folder.
     save("plain.zip!b.rib", kSphere);
-    ASSERT_EQ(std::system(("mkdir -p '" + folder + "/take.zip!2'").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directories(folder + "/take.zip!2"));
     save("take.zip!2/shape.rib", kSphere);
     struct Case {
         std::string name, message;
@@ -272,10 +256,9 @@ TEST_F(ArchivesAsRenderersRead, ZipMembersThatCannotBeReadAreWrittenBackWithThei
 // zip updated by appending holds its newest copy last, and a note says so. The zip's
 // other members read as usual.
 TEST_F(ArchivesAsRenderersRead, ANameTwoEntriesCarryReadsTheLastAndLeavesTheOthersAlone) {
-    const std::string zip = save("twice.zip", test_support::storedZip({{"shape.rib", "Sphere 1 -1 1 360\n"},
-                                                                       {"other.rib", kSphere},
-                                                                       {"shape.rib", "Sphere 3 -3 3 360\n"}},
-                                                                      false));
+    const std::string zip = makeZip("twice.zip", {{"shape.rib", "Sphere 1 -1 1 360\n"},
+                                                  {"other.rib", kSphere},
+                                                  {"shape.rib", "Sphere 3 -3 3 360\n"}});
     const test::Written other = replay("ReadArchive \"" + zip + "!other.rib\"\n");
     EXPECT_EQ(other.errors, "");
     EXPECT_EQ(other.body(), kSphere);
