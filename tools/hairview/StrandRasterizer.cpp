@@ -75,6 +75,37 @@ std::uint64_t runKey(float depth, std::uint64_t first, std::uint32_t segments, s
 std::uint32_t firstPointOf(std::uint64_t key) { return std::uint32_t(key >> 6) & ((1u << 29) - 1); }
 std::uint32_t segmentsOf(std::uint64_t key) { return std::uint32_t(key >> 3 & 7) + 1; }
 
+// The points a run's copy is made from: its own, [first, last], and the neighbours its
+// curve bends toward, [from, end], where an end of the strand is doubled for the
+// neighbour it lacks.
+struct RunPoints {
+    explicit RunPoints(std::uint64_t key)
+        : first(firstPointOf(key)),
+          last(first + segmentsOf(key)),
+          from(key & kStartsStrand ? first : first - 1),
+          end(key & kEndsStrand ? last : last + 1) {}
+    bool doubled(std::uint32_t i) const { return (i == first && from == first) || (i == last && end == last); }
+
+    const std::uint32_t first, last, from, end;
+};
+
+// Runs in depth order lie anywhere in the groom, and a run that waits on memory for its
+// points costs many times what its work does: their cache lines are asked for this many
+// runs ahead, to arrive while the runs before are copied.
+constexpr std::size_t kRunsAhead = 24;
+constexpr std::size_t kCacheLine = 64;
+
+// Asks for the cache lines of a run's points in an array of `components` floats a point.
+// A compiler treats a function of prefetches alone as doing nothing, and may drop a call
+// to it: it is forced inline.
+[[gnu::always_inline]] inline void askFor(const PointArray<float>& array, std::size_t components, std::uint64_t key) {
+    const RunPoints points(key);
+    const char* begin = reinterpret_cast<const char*>(array.data() + components * points.from);
+    const char* last = reinterpret_cast<const char*>(array.data() + components * (points.end + 1)) - 1;
+    for (const char* line = begin; line < last; line += kCacheLine) __builtin_prefetch(line);
+    __builtin_prefetch(last);
+}
+
 // A run as it is drawn: where its copy of drawn points starts, and the rows and columns
 // it reaches, its width and bulge included.
 struct Run {
@@ -393,7 +424,25 @@ class StretchDrawer {
         const std::size_t part = 1024;
         forEachTask(threads_, (count + part - 1) / part, [&](std::size_t p) {
             const std::size_t end = std::min(count, (p + 1) * part);
-            for (std::size_t k = p * part; k < end; ++k) copy(keys[k], k);
+            const std::size_t begin = p * part;
+            // The runs' points first, to find the runs that nothing more shows through,
+            // then the colours of the others alone: in a dense groom most runs lie
+            // behind others.
+            for (std::size_t k = begin; k < end; ++k) {
+                if (k + kRunsAhead < end) {
+                    askFor(strands_.points, 3, keys[k + kRunsAhead]);
+                    askFor(strands_.width, 1, keys[k + kRunsAhead]);
+                }
+                placeRun(keys[k], k);
+            }
+            for (std::size_t k = begin, ahead = begin; k < end; ++k) {
+                for (; ahead < end && ahead < k + kRunsAhead; ++ahead)
+                    if (runs_[ahead].segments > 0) {
+                        askFor(strands_.color, 3, keys[ahead]);
+                        askFor(strands_.opacity, 1, keys[ahead]);
+                    }
+                if (runs_[k].segments > 0) lightRun(keys[k], k);
+            }
         });
         sortIntoTiles();
         const Drawing drawing{canvas_};
@@ -416,28 +465,21 @@ class StretchDrawer {
 
   private:
     // Run k of the stretch: its points projected again, an end of the strand doubled for
-    // the neighbour it lacks, and the box it reaches; then, unless nothing more shows
-    // there, their colours lit and shaded. In a dense groom most runs lie behind others,
-    // and their colours are not read: runs in depth order lie anywhere in memory, and
-    // waiting on it takes most of the time their copying takes.
-    void copy(std::uint64_t key, std::size_t k) {
+    // the neighbour it lacks, and the box it reaches; its segments none when nothing
+    // more shows there.
+    void placeRun(std::uint64_t key, std::size_t k) {
         Run& run = runs_[k];
         run.drawnFirst = drawnStart_[k];
         run.segments = segmentsOf(key);
         run.flags = std::uint32_t(key & 7);
-        const std::uint32_t first = firstPointOf(key), last = first + run.segments;
-        const std::uint32_t from = run.flags & kStartsStrand ? first : first - 1;
-        const std::uint32_t end = run.flags & kEndsStrand ? last : last + 1;
-        // The doubled end stands in for the neighbour a strand's end lacks.
-        auto doubled = [&](std::uint32_t i) { return (i == first && from == first) || (i == last && end == last); };
-        float depth[kRunSegments + 3];
+        const RunPoints points(key);
         DrawnPoint* to = &drawn_[run.drawnFirst];
-        for (std::uint32_t i = from; i <= end; ++i, ++to) {
+        for (std::uint32_t i = points.from; i <= points.end; ++i, ++to) {
             Projected p;
             project(strands_, camera_, i, p);
-            depth[i - from] = p.depth;
-            to->x = p.x, to->y = p.y, to->radius = p.radius;
-            if (doubled(i)) to[1] = to[0], ++to;
+            // The depth waits where the opacity goes, until the point is lit.
+            to->x = p.x, to->y = p.y, to->radius = p.radius, to->opacity = p.depth;
+            if (points.doubled(i)) to[1] = to[0], ++to;
         }
         const DrawnPoint* before = &drawn_[run.drawnFirst];
         const bool smooth = run.flags & kSmooth;
@@ -455,12 +497,15 @@ class StretchDrawer {
             run.right = std::max(run.right, std::max(a.x, b.x));
         }
         run.top -= reach, run.bottom += reach, run.left -= reach, run.right += reach;
-        if (canvas_.hidden(run.top, run.bottom, run.left, run.right)) {
-            run.segments = 0;
-            return;
-        }
+        if (canvas_.hidden(run.top, run.bottom, run.left, run.right)) run.segments = 0;
+    }
+
+    // The points of run k, placed, lit and shaded.
+    void lightRun(std::uint64_t key, std::size_t k) {
+        const RunPoints points(key);
+        const std::uint32_t first = points.first, last = points.last, from = points.from, end = points.end;
         const float depthRange = std::max(range_.farthest - range_.nearest, 1e-20f);
-        to = &drawn_[run.drawnFirst];
+        DrawnPoint* to = &drawn_[runs_[k].drawnFirst];
         for (std::uint32_t i = from; i <= end; ++i, ++to) {
             // Lit as a hair is: brightest where the strand lies square to the light, so
             // that the flow of the strands shows. The neighbours outside the run give only
@@ -471,12 +516,11 @@ class StretchDrawer {
                 const float* after = &strands_.points[3 * std::size_t(i < end ? i + 1 : i)];
                 light = hairLight(after[0] - before[0], after[1] - before[1], after[2] - before[2], camera_);
             }
-            const float shade =
-                light * (1.0f - (1.0f - kDeepestShade) * (depth[i - from] - range_.nearest) / depthRange);
+            const float shade = light * (1.0f - (1.0f - kDeepestShade) * (to->opacity - range_.nearest) / depthRange);
             const float* color = &strands_.color[3 * std::size_t(i)];
             to->opacity = std::clamp(strands_.opacity[i], 0.0f, 1.0f);
             for (int c = 0; c < 3; ++c) to->color[c] = color[c] * shade;
-            if (doubled(i)) to[1] = to[0], ++to;
+            if (points.doubled(i)) to[1] = to[0], ++to;
         }
     }
 
@@ -536,6 +580,40 @@ class StretchDrawer {
     std::vector<std::uint32_t> inTiles_, busiestFirst_;
 };
 
+// Sorts the keys in place, on `threads` threads: spread first into buckets by the bits
+// that follow what the smallest and the largest key share, then each bucket sorted on
+// its own, the buckets shared out among the threads. A comparison sort of the whole
+// would take one thread as long as drawing a view on two; a radix sort through a second
+// array would hold the keys twice.
+void sortKeys(std::vector<std::uint64_t>& keys, unsigned threads) {
+    if (keys.size() < 2) return;
+    const auto [smallest, largest] = std::minmax_element(keys.begin(), keys.end());
+    const std::uint64_t differing = *smallest ^ *largest;
+    if (differing == 0) return;
+    constexpr int kBucketBits = 12;
+    int highest = 63;
+    while (!(differing >> highest & 1)) --highest;
+    const int shift = std::max(0, highest + 1 - kBucketBits);
+    const std::uint64_t low = *smallest >> shift;
+    // Every key's bucket lies below 2^kBucketBits: the bits above the shift differ from
+    // the smallest key's only in the kBucketBits below the highest differing one.
+    auto bucketOf = [&](std::uint64_t key) { return std::size_t((key >> shift) - low); };
+    const std::size_t buckets = std::size_t(1) << kBucketBits;
+    std::vector<std::size_t> start(buckets + 1, 0);
+    for (const std::uint64_t key : keys) ++start[bucketOf(key) + 1];
+    for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+    // Each key is swapped into the first free place of its bucket until the place it
+    // came from holds a key of its own bucket.
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (std::size_t b = 0; b < buckets; ++b)
+        while (next[b] < start[b + 1]) {
+            std::uint64_t key = keys[next[b]];
+            for (std::size_t home = bucketOf(key); home != b; home = bucketOf(key)) std::swap(key, keys[next[home]++]);
+            keys[next[b]++] = key;
+        }
+    forEachTask(threads, buckets, [&](std::size_t b) { std::sort(&keys[0] + start[b], &keys[0] + start[b + 1]); });
+}
+
 }  // namespace
 
 void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& image, unsigned threads) {
@@ -575,7 +653,7 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
         range.nearest = std::min(range.nearest, slice.nearest),
         range.farthest = std::max(range.farthest, slice.farthest);
     if (keys.empty() || !(range.nearest <= range.farthest)) return;
-    std::sort(keys.begin(), keys.end());
+    sortKeys(keys, threads);
 
     Canvas canvas(image.width, image.height);
     StretchDrawer drawer(strands, camera, canvas, range, threads);
