@@ -21,14 +21,26 @@ struct Projected {
     float x, y, depth, radius;  // radius in pixels, at least half a pixel
 };
 
+// Point i where the view puts it, and the pixels a world unit spans there, but for its
+// radius; false when it cannot be drawn.
+bool place(const StrandSet& strands, const ViewCamera& camera, std::uint64_t i, Projected& p, float& scale) {
+    bool visible = camera.project(&strands.points[3 * i], p.x, p.y, p.depth, scale);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e7f || std::fabs(p.y) > 1e7f) visible = false;
+    return visible;
+}
+
+// The radius in pixels of a strand `width` world units wide where a unit spans `scale`.
+float radiusOf(float width, float scale) {
+    const float pixels = width * scale;
+    // A width that is not a number draws as the thinnest line.
+    return std::isfinite(pixels) ? std::clamp(pixels * 0.5f, 0.5f, 4096.0f) : 0.5f;
+}
+
 // Point i where the view puts it; false when it cannot be drawn.
 bool project(const StrandSet& strands, const ViewCamera& camera, std::uint64_t i, Projected& p) {
     float scale = 0;
-    bool visible = camera.project(&strands.points[3 * i], p.x, p.y, p.depth, scale);
-    const float width = strands.width[i] * scale;
-    // A width that is not a number draws as the thinnest line.
-    p.radius = std::isfinite(width) ? std::clamp(width * 0.5f, 0.5f, 4096.0f) : 0.5f;
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e7f || std::fabs(p.y) > 1e7f) visible = false;
+    const bool visible = place(strands, camera, i, p, scale);
+    p.radius = radiusOf(strands.width[i], scale);
     return visible;
 }
 
@@ -358,9 +370,10 @@ struct Drawing {
     }
 };
 
-// The depths of the visible points of some strands.
+// The depths of the visible points of some strands, and the widest radius among them.
 struct DepthRange {
     float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
+    float widest = 0;
 };
 
 // Cuts strands [firstStrand, endStrand) into runs of visible segments and hands each run's
@@ -377,7 +390,8 @@ void cutIntoRuns(const StrandSet& strands, const ViewCamera& camera, std::size_t
         visible[k] = project(strands, camera, base + k, points[k]);
         if (visible[k])
             range.nearest = std::min(range.nearest, points[k].depth),
-            range.farthest = std::max(range.farthest, points[k].depth);
+            range.farthest = std::max(range.farthest, points[k].depth),
+            range.widest = std::max(range.widest, points[k].radius);
     }
     for (std::size_t s = firstStrand; s < endStrand; ++s) {
         // Points counted from the first of firstStrand.
@@ -425,24 +439,29 @@ class StretchDrawer {
         forEachTask(threads_, (count + part - 1) / part, [&](std::size_t p) {
             const std::size_t end = std::min(count, (p + 1) * part);
             const std::size_t begin = p * part;
-            // The runs' points first, to find the runs that nothing more shows through,
-            // then the colours of the others alone: in a dense groom most runs lie
-            // behind others.
+            // In a dense groom most runs lie behind others: their points alone, with the
+            // widest radius of the view, find most of those that nothing more shows
+            // through; only the others' widths are read, and only the colours of those
+            // still showing.
             for (std::size_t k = begin; k < end; ++k) {
-                if (k + kRunsAhead < end) {
-                    askFor(strands_.points, 3, keys[k + kRunsAhead]);
-                    askFor(strands_.width, 1, keys[k + kRunsAhead]);
-                }
+                if (k + kRunsAhead < end) askFor(strands_.points, 3, keys[k + kRunsAhead]);
                 placeRun(keys[k], k);
             }
-            for (std::size_t k = begin, ahead = begin; k < end; ++k) {
-                for (; ahead < end && ahead < k + kRunsAhead; ++ahead)
-                    if (runs_[ahead].segments > 0) {
-                        askFor(strands_.color, 3, keys[ahead]);
-                        askFor(strands_.opacity, 1, keys[ahead]);
-                    }
-                if (runs_[k].segments > 0) lightRun(keys[k], k);
-            }
+            auto ofShowing = [&](auto&& ask, auto&& work) {
+                for (std::size_t k = begin, ahead = begin; k < end; ++k) {
+                    for (; ahead < end && ahead < k + kRunsAhead; ++ahead)
+                        if (runs_[ahead].segments > 0) ask(keys[ahead]);
+                    if (runs_[k].segments > 0) work(keys[k], k);
+                }
+            };
+            ofShowing([&](std::uint64_t key) { askFor(strands_.width, 1, key); },
+                      [&](std::uint64_t key, std::size_t k) { sizeRun(key, k); });
+            ofShowing(
+                [&](std::uint64_t key) {
+                    askFor(strands_.color, 3, key);
+                    askFor(strands_.opacity, 1, key);
+                },
+                [&](std::uint64_t key, std::size_t k) { lightRun(key, k); });
         });
         sortIntoTiles();
         const Drawing drawing{canvas_};
@@ -465,8 +484,8 @@ class StretchDrawer {
 
   private:
     // Run k of the stretch: its points projected again, an end of the strand doubled for
-    // the neighbour it lacks, and the box it reaches; its segments none when nothing
-    // more shows there.
+    // the neighbour it lacks; its segments none when nothing more shows where it would
+    // reach were it as wide as the widest strand.
     void placeRun(std::uint64_t key, std::size_t k) {
         Run& run = runs_[k];
         run.drawnFirst = drawnStart_[k];
@@ -476,11 +495,31 @@ class StretchDrawer {
         DrawnPoint* to = &drawn_[run.drawnFirst];
         for (std::uint32_t i = points.from; i <= points.end; ++i, ++to) {
             Projected p;
-            project(strands_, camera_, i, p);
-            // The depth waits where the opacity goes, until the point is lit.
-            to->x = p.x, to->y = p.y, to->radius = p.radius, to->opacity = p.depth;
+            // The pixels per unit wait where the radius goes, and the depth where the
+            // opacity goes, until the point is sized and lit.
+            place(strands_, camera_, i, p, to->radius);
+            to->x = p.x, to->y = p.y, to->opacity = p.depth;
             if (points.doubled(i)) to[1] = to[0], ++to;
         }
+        bound(run, range_.widest);
+    }
+
+    // The radii of run k's points, and the box it reaches; its segments none when nothing
+    // more shows there.
+    void sizeRun(std::uint64_t key, std::size_t k) {
+        Run& run = runs_[k];
+        const RunPoints points(key);
+        DrawnPoint* to = &drawn_[run.drawnFirst];
+        for (std::uint32_t i = points.from; i <= points.end; ++i, ++to) {
+            to->radius = radiusOf(strands_.width[i], to->radius);
+            if (points.doubled(i)) to[1].radius = to->radius, ++to;
+        }
+        bound(run, -1);
+    }
+
+    // The box a run's segments reach, each as wide as its ends or, when `widest` is not
+    // negative, as that; its segments none when nothing more shows there.
+    void bound(Run& run, float widest) {
         const DrawnPoint* before = &drawn_[run.drawnFirst];
         const bool smooth = run.flags & kSmooth;
         float reach = 0;
@@ -489,7 +528,7 @@ class StretchDrawer {
         for (std::uint32_t j = 0; j < run.segments; ++j, ++before) {
             const DrawnPoint &a = before[1], &b = before[2];
             const bool wholeStrand = (run.flags & kStartsStrand) && (run.flags & kEndsStrand);
-            reach = std::max(reach, std::max(a.radius, b.radius) + 1.0f +
+            reach = std::max(reach, (widest < 0 ? std::max(a.radius, b.radius) : widest) + 1.0f +
                                         (smooth ? bulge(before[0], a, b, before[3], wholeStrand) : 0.0f));
             run.top = std::min(run.top, std::min(a.y, b.y));
             run.bottom = std::max(run.bottom, std::max(a.y, b.y));
@@ -651,7 +690,7 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     DepthRange range;
     for (const DepthRange& slice : ranges)
         range.nearest = std::min(range.nearest, slice.nearest),
-        range.farthest = std::max(range.farthest, slice.farthest);
+        range.farthest = std::max(range.farthest, slice.farthest), range.widest = std::max(range.widest, slice.widest);
     if (keys.empty() || !(range.nearest <= range.farthest)) return;
     sortKeys(keys, threads);
 
