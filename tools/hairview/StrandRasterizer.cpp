@@ -106,16 +106,23 @@ struct RunPoints {
 // runs ahead, to arrive while the runs before are copied.
 constexpr std::size_t kRunsAhead = 24;
 constexpr std::size_t kCacheLine = 64;
+constexpr std::size_t kTileRunsAhead = 8;
 
-// Asks for the cache lines of a run's points in an array of `components` floats a point.
-// A compiler treats a function of prefetches alone as doing nothing, and may drop a call
-// to it: it is forced inline.
-[[gnu::always_inline]] inline void askFor(const PointArray<float>& array, std::size_t components, std::uint64_t key) {
-    const RunPoints points(key);
-    const char* begin = reinterpret_cast<const char*>(array.data() + components * points.from);
-    const char* last = reinterpret_cast<const char*>(array.data() + components * (points.end + 1)) - 1;
+// Asks for the cache lines of `count` things from `first` on. A compiler treats a
+// function of prefetches alone as doing nothing, and may drop a call to it: these are
+// forced inline.
+template <typename T>
+[[gnu::always_inline]] inline void askFor(const T* first, std::size_t count) {
+    const char* begin = reinterpret_cast<const char*>(first);
+    const char* last = reinterpret_cast<const char*>(first + count) - 1;
     for (const char* line = begin; line < last; line += kCacheLine) __builtin_prefetch(line);
     __builtin_prefetch(last);
+}
+
+// The same for a run's points in an array of `components` floats a point.
+[[gnu::always_inline]] inline void askFor(const PointArray<float>& array, std::size_t components, std::uint64_t key) {
+    const RunPoints points(key);
+    askFor(array.data() + components * points.from, components * (points.end + 1 - points.from));
 }
 
 // A run as it is drawn: where its copy of drawn points starts, and the rows and columns
@@ -470,7 +477,15 @@ class StretchDrawer {
             const int row = int(tile / across_), column = int(tile % across_);
             const Clip clip{row * kTileHeight, std::min(canvas_.height, (row + 1) * kTileHeight), column * kTileWidth,
                             std::min(canvas_.width, (column + 1) * kTileWidth)};
-            for (std::size_t k = tileStart_[tile]; k < tileStart_[tile + 1]; ++k) {
+            const std::size_t end = tileStart_[tile + 1];
+            for (std::size_t k = tileStart_[tile]; k < end; ++k) {
+                // A tile's runs are a few of the stretch's, spread over its copies: those
+                // a few runs ahead are asked for, their boxes first.
+                if (k + 2 * kTileRunsAhead < end) askFor(&runs_[inTiles_[k + 2 * kTileRunsAhead]], 1);
+                if (k + kTileRunsAhead < end) {
+                    const Run& ahead = runs_[inTiles_[k + kTileRunsAhead]];
+                    askFor(&drawn_[ahead.drawnFirst], ahead.segments + 3);
+                }
                 const Run& run = runs_[inTiles_[k]];
                 if (canvas_.hidden(run.top, run.bottom, run.left, run.right, clip)) continue;
                 const DrawnPoint* before = &drawn_[run.drawnFirst];
