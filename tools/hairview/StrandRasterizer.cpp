@@ -377,18 +377,39 @@ struct Drawing {
     }
 };
 
-// The depths of the visible points of some strands, and the widest radius among them.
+// The depths of the visible points of some strands, the widest radius among them, and
+// how far in pixels any run reaches from its first point, its width and bulge included.
 struct DepthRange {
     float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
-    float widest = 0;
+    float widest = 0, runReach = 0;
 };
+
+// How far in pixels the run of points [start, last] reaches from its first point, its
+// width and bulge included, worked out as the box of its drawn copy is: before and after
+// are the neighbours its curve bends toward.
+float reachFromFirst(const std::vector<Projected>& points, std::uint64_t before, std::uint64_t start,
+                     std::uint64_t last, std::uint64_t after, std::uint64_t flags) {
+    const bool smooth = flags & kSmooth, wholeStrand = (flags & kStartsStrand) && (flags & kEndsStrand);
+    const Projected& origin = points[start];
+    float spread = 0, reach = 0;
+    for (std::uint64_t j = start; j < last; ++j) {
+        const Projected &a = points[j], &b = points[j + 1];
+        const Projected& previous = points[j == start ? before : j - 1];
+        const Projected& next = points[j + 1 == last ? after : j + 2];
+        reach = std::max(
+            reach, std::max(a.radius, b.radius) + 1.0f + (smooth ? bulge(previous, a, b, next, wholeStrand) : 0.0f));
+        spread = std::max({spread, std::fabs(b.x - origin.x), std::fabs(b.y - origin.y)});
+    }
+    return spread + reach;
+}
 
 // Cuts strands [firstStrand, endStrand) into runs of visible segments and hands each run's
 // key to take(key), in the order of their points. `points` and `visible` are room for
-// the strands' projections.
+// the strands' projections; the reach of the runs is measured when `reaching`.
 template <typename Take>
 void cutIntoRuns(const StrandSet& strands, const ViewCamera& camera, std::size_t firstStrand, std::size_t endStrand,
-                 std::vector<Projected>& points, std::vector<char>& visible, DepthRange& range, const Take& take) {
+                 std::vector<Projected>& points, std::vector<char>& visible, DepthRange& range, bool reaching,
+                 const Take& take) {
     const std::uint64_t base = strands.firstPoint[firstStrand];
     const std::uint64_t size = strands.firstPoint[endStrand] - base;
     points.resize(size);
@@ -416,6 +437,9 @@ void cutIntoRuns(const StrandSet& strands, const ViewCamera& camera, std::size_t
                 depth += points[i].depth + points[i + 1].depth;
             const std::uint64_t flags =
                 smooth | (start == first ? kStartsStrand : 0) | (i + 1 == end ? kEndsStrand : 0);
+            if (reaching)
+                range.runReach = std::max(range.runReach, reachFromFirst(points, start == first ? start : start - 1,
+                                                                         start, i, i + 1 == end ? i : i + 1, flags));
             take(runKey(depth / (2.0f * segments), base + start, segments, flags));
         }
     }
@@ -446,13 +470,15 @@ class StretchDrawer {
         forEachTask(threads_, (count + part - 1) / part, [&](std::size_t p) {
             const std::size_t end = std::min(count, (p + 1) * part);
             const std::size_t begin = p * part;
-            // In a dense groom most runs lie behind others: their points alone, with the
-            // widest radius of the view, find most of those that nothing more shows
-            // through; only the others' widths are read, and only the colours of those
-            // still showing.
+            // In a dense groom most runs lie behind others: the first point of a run
+            // and the farthest any run reaches from its first find many of those that
+            // nothing more shows through; their points alone, with the widest radius of
+            // the view, more; only the others' widths are read, and only the colours of
+            // those still showing.
             for (std::size_t k = begin; k < end; ++k) {
-                if (k + kRunsAhead < end) askFor(strands_.points, 3, keys[k + kRunsAhead]);
-                placeRun(keys[k], k);
+                if (k + kRunsAhead < end)
+                    askFor(&strands_.points[3 * std::size_t(firstPointOf(keys[k + kRunsAhead]))], 3);
+                screenRun(keys[k], k);
             }
             auto ofShowing = [&](auto&& ask, auto&& work) {
                 for (std::size_t k = begin, ahead = begin; k < end; ++k) {
@@ -461,6 +487,8 @@ class StretchDrawer {
                     if (runs_[k].segments > 0) work(keys[k], k);
                 }
             };
+            ofShowing([&](std::uint64_t key) { askFor(strands_.points, 3, key); },
+                      [&](std::uint64_t key, std::size_t k) { placeRun(key, k); });
             ofShowing([&](std::uint64_t key) { askFor(strands_.width, 1, key); },
                       [&](std::uint64_t key, std::size_t k) { sizeRun(key, k); });
             ofShowing(
@@ -498,14 +526,25 @@ class StretchDrawer {
     }
 
   private:
-    // Run k of the stretch: its points projected again, an end of the strand doubled for
-    // the neighbour it lacks; its segments none when nothing more shows where it would
-    // reach were it as wide as the widest strand.
-    void placeRun(std::uint64_t key, std::size_t k) {
+    // Run k of the stretch, its segments none when nothing more shows as far around its
+    // first point as any run reaches.
+    void screenRun(std::uint64_t key, std::size_t k) {
         Run& run = runs_[k];
         run.drawnFirst = drawnStart_[k];
         run.segments = segmentsOf(key);
         run.flags = std::uint32_t(key & 7);
+        Projected first;
+        float scale;
+        place(strands_, camera_, firstPointOf(key), first, scale);
+        const float reach = range_.runReach;
+        if (canvas_.hidden(first.y - reach, first.y + reach, first.x - reach, first.x + reach)) run.segments = 0;
+    }
+
+    // The points of run k projected again, an end of the strand doubled for the
+    // neighbour it lacks; its segments none when nothing more shows where it would reach
+    // were it as wide as the widest strand.
+    void placeRun(std::uint64_t key, std::size_t k) {
+        Run& run = runs_[k];
         const RunPoints points(key);
         DrawnPoint* to = &drawn_[run.drawnFirst];
         for (std::uint32_t i = points.from; i <= points.end; ++i, ++to) {
@@ -693,7 +732,7 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
             const std::size_t endStrand = std::min(strandCount, (slice + 1) * sliceSize);
             std::uint64_t* key = counting ? nullptr : keys.data() + keyStart[slice];
             std::size_t runs = 0;
-            cutIntoRuns(strands, camera, slice * sliceSize, endStrand, points, visible, ranges[slice],
+            cutIntoRuns(strands, camera, slice * sliceSize, endStrand, points, visible, ranges[slice], !counting,
                         [&](std::uint64_t k) { counting ? void(++runs) : void(*key++ = k); });
             if (counting) keyStart[slice + 1] = runs;
         });
@@ -705,7 +744,10 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     DepthRange range;
     for (const DepthRange& slice : ranges)
         range.nearest = std::min(range.nearest, slice.nearest),
-        range.farthest = std::max(range.farthest, slice.farthest), range.widest = std::max(range.widest, slice.widest);
+        range.farthest = std::max(range.farthest, slice.farthest), range.widest = std::max(range.widest, slice.widest),
+        range.runReach = std::max(range.runReach, slice.runReach);
+    // Room for the rounding of a box worked out another way.
+    range.runReach = range.runReach * 1.001f + 1.0f;
     if (keys.empty() || !(range.nearest <= range.farthest)) return;
     sortKeys(keys, threads);
 
