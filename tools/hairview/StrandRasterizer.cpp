@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "Parallel.h"
 
@@ -405,11 +406,10 @@ float reachFromFirst(const std::vector<Projected>& points, std::uint64_t before,
 
 // Cuts strands [firstStrand, endStrand) into runs of visible segments and hands each run's
 // key to take(key), in the order of their points. `points` and `visible` are room for
-// the strands' projections; the reach of the runs is measured when `reaching`.
+// the strands' projections.
 template <typename Take>
 void cutIntoRuns(const StrandSet& strands, const ViewCamera& camera, std::size_t firstStrand, std::size_t endStrand,
-                 std::vector<Projected>& points, std::vector<char>& visible, DepthRange& range, bool reaching,
-                 const Take& take) {
+                 std::vector<Projected>& points, std::vector<char>& visible, DepthRange& range, const Take& take) {
     const std::uint64_t base = strands.firstPoint[firstStrand];
     const std::uint64_t size = strands.firstPoint[endStrand] - base;
     points.resize(size);
@@ -437,9 +437,8 @@ void cutIntoRuns(const StrandSet& strands, const ViewCamera& camera, std::size_t
                 depth += points[i].depth + points[i + 1].depth;
             const std::uint64_t flags =
                 smooth | (start == first ? kStartsStrand : 0) | (i + 1 == end ? kEndsStrand : 0);
-            if (reaching)
-                range.runReach = std::max(range.runReach, reachFromFirst(points, start == first ? start : start - 1,
-                                                                         start, i, i + 1 == end ? i : i + 1, flags));
+            range.runReach = std::max(range.runReach, reachFromFirst(points, start == first ? start : start - 1, start,
+                                                                     i, i + 1 == end ? i : i + 1, flags));
             take(runKey(depth / (2.0f * segments), base + start, segments, flags));
         }
     }
@@ -717,30 +716,32 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     // Strands cut into runs of a few segments, drawn far to near by their middle depth.
     // A run is read from memory in one sweep; sorting single segments instead would read
     // the groom in random order, and waiting on memory would take most of the time. The
-    // strands are cut twice, in slices on all threads: once to count each slice's runs,
-    // once to put their keys in place, which holds no more than the keys at any time.
+    // strands are cut in slices on all threads, each slice's keys added to the rest as
+    // it ends: they are sorted after, so the order they come in is of no account. Room
+    // is made for the keys of a groom all in view, which only strands broken by points
+    // out of view can outgrow.
     const std::size_t strandCount = strands.strandCount();
     const std::size_t sliceSize = 4096;
     const std::size_t sliceCount = (strandCount + sliceSize - 1) / sliceSize;
-    std::vector<std::size_t> keyStart(sliceCount + 1, 0);
     std::vector<DepthRange> ranges(sliceCount);
     std::vector<std::uint64_t> keys;
-    for (const bool counting : {true, false}) {
-        forEachTask(threads, sliceCount, [&](std::size_t slice) {
-            std::vector<Projected> points;
-            std::vector<char> visible;
-            const std::size_t endStrand = std::min(strandCount, (slice + 1) * sliceSize);
-            std::uint64_t* key = counting ? nullptr : keys.data() + keyStart[slice];
-            std::size_t runs = 0;
-            cutIntoRuns(strands, camera, slice * sliceSize, endStrand, points, visible, ranges[slice], !counting,
-                        [&](std::uint64_t k) { counting ? void(++runs) : void(*key++ = k); });
-            if (counting) keyStart[slice + 1] = runs;
-        });
-        if (counting) {
-            for (std::size_t slice = 0; slice < sliceCount; ++slice) keyStart[slice + 1] += keyStart[slice];
-            keys.resize(keyStart[sliceCount]);
-        }
+    std::size_t runsInView = 0;
+    for (std::size_t s = 0; s < strandCount; ++s) {
+        const std::uint64_t points = strands.firstPoint[s + 1] - strands.firstPoint[s];
+        runsInView += points > 1 ? (points - 1 + kRunSegments - 1) / kRunSegments : 0;
     }
+    keys.reserve(runsInView);
+    std::mutex adding;
+    forEachTask(threads, sliceCount, [&](std::size_t slice) {
+        std::vector<Projected> points;
+        std::vector<char> visible;
+        std::vector<std::uint64_t> sliceKeys;
+        const std::size_t endStrand = std::min(strandCount, (slice + 1) * sliceSize);
+        cutIntoRuns(strands, camera, slice * sliceSize, endStrand, points, visible, ranges[slice],
+                    [&](std::uint64_t key) { sliceKeys.push_back(key); });
+        const std::lock_guard<std::mutex> lock(adding);
+        keys.insert(keys.end(), sliceKeys.begin(), sliceKeys.end());
+    });
     DepthRange range;
     for (const DepthRange& slice : ranges)
         range.nearest = std::min(range.nearest, slice.nearest),
