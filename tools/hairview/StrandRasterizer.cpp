@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "Parallel.h"
 
@@ -21,14 +22,26 @@ struct Projected {
     float x, y, depth, radius;  // radius in pixels, at least half a pixel
 };
 
+// Point i where the view puts it, and the pixels a world unit spans there, but for its
+// radius; false when it cannot be drawn.
+bool place(const StrandSet& strands, const ViewCamera& camera, std::uint64_t i, Projected& p, float& scale) {
+    bool visible = camera.project(&strands.points[3 * i], p.x, p.y, p.depth, scale);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e7f || std::fabs(p.y) > 1e7f) visible = false;
+    return visible;
+}
+
+// The radius in pixels of a strand `width` world units wide where a unit spans `scale`.
+float radiusOf(float width, float scale) {
+    const float pixels = width * scale;
+    // A width that is not a number draws as the thinnest line.
+    return std::isfinite(pixels) ? std::clamp(pixels * 0.5f, 0.5f, 4096.0f) : 0.5f;
+}
+
 // Point i where the view puts it; false when it cannot be drawn.
 bool project(const StrandSet& strands, const ViewCamera& camera, std::uint64_t i, Projected& p) {
     float scale = 0;
-    bool visible = camera.project(&strands.points[3 * i], p.x, p.y, p.depth, scale);
-    const float width = strands.width[i] * scale;
-    // A width that is not a number draws as the thinnest line.
-    p.radius = std::isfinite(width) ? std::clamp(width * 0.5f, 0.5f, 4096.0f) : 0.5f;
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e7f || std::fabs(p.y) > 1e7f) visible = false;
+    const bool visible = place(strands, camera, i, p, scale);
+    p.radius = radiusOf(strands.width[i], scale);
     return visible;
 }
 
@@ -74,6 +87,44 @@ std::uint64_t runKey(float depth, std::uint64_t first, std::uint32_t segments, s
 }
 std::uint32_t firstPointOf(std::uint64_t key) { return std::uint32_t(key >> 6) & ((1u << 29) - 1); }
 std::uint32_t segmentsOf(std::uint64_t key) { return std::uint32_t(key >> 3 & 7) + 1; }
+
+// The points a run's copy is made from: its own, [first, last], and the neighbours its
+// curve bends toward, [from, end], where an end of the strand is doubled for the
+// neighbour it lacks.
+struct RunPoints {
+    explicit RunPoints(std::uint64_t key)
+        : first(firstPointOf(key)),
+          last(first + segmentsOf(key)),
+          from(key & kStartsStrand ? first : first - 1),
+          end(key & kEndsStrand ? last : last + 1) {}
+    bool doubled(std::uint32_t i) const { return (i == first && from == first) || (i == last && end == last); }
+
+    const std::uint32_t first, last, from, end;
+};
+
+// Runs in depth order lie anywhere in the groom, and a run that waits on memory for its
+// points costs many times what its work does: their cache lines are asked for this many
+// runs ahead, to arrive while the runs before are copied.
+constexpr std::size_t kRunsAhead = 24;
+constexpr std::size_t kCacheLine = 64;
+constexpr std::size_t kTileRunsAhead = 8;
+
+// Asks for the cache lines of `count` things from `first` on. A compiler treats a
+// function of prefetches alone as doing nothing, and may drop a call to it: these are
+// forced inline.
+template <typename T>
+[[gnu::always_inline]] inline void askFor(const T* first, std::size_t count) {
+    const char* begin = reinterpret_cast<const char*>(first);
+    const char* last = reinterpret_cast<const char*>(first + count) - 1;
+    for (const char* line = begin; line < last; line += kCacheLine) __builtin_prefetch(line);
+    __builtin_prefetch(last);
+}
+
+// The same for a run's points in an array of `components` floats a point.
+[[gnu::always_inline]] inline void askFor(const PointArray<float>& array, std::size_t components, std::uint64_t key) {
+    const RunPoints points(key);
+    askFor(array.data() + components * points.from, components * (points.end + 1 - points.from));
+}
 
 // A run as it is drawn: where its copy of drawn points starts, and the rows and columns
 // it reaches, its width and bulge included.
@@ -327,10 +378,31 @@ struct Drawing {
     }
 };
 
-// The depths of the visible points of some strands.
+// The depths of the visible points of some strands, the widest radius among them, and
+// how far in pixels any run reaches from its first point, its width and bulge included.
 struct DepthRange {
     float nearest = std::numeric_limits<float>::max(), farthest = std::numeric_limits<float>::lowest();
+    float widest = 0, runReach = 0;
 };
+
+// How far in pixels the run of points [start, last] reaches from its first point, its
+// width and bulge included, worked out as the box of its drawn copy is: before and after
+// are the neighbours its curve bends toward.
+float reachFromFirst(const std::vector<Projected>& points, std::uint64_t before, std::uint64_t start,
+                     std::uint64_t last, std::uint64_t after, std::uint64_t flags) {
+    const bool smooth = flags & kSmooth, wholeStrand = (flags & kStartsStrand) && (flags & kEndsStrand);
+    const Projected& origin = points[start];
+    float spread = 0, reach = 0;
+    for (std::uint64_t j = start; j < last; ++j) {
+        const Projected &a = points[j], &b = points[j + 1];
+        const Projected& previous = points[j == start ? before : j - 1];
+        const Projected& next = points[j + 1 == last ? after : j + 2];
+        reach = std::max(
+            reach, std::max(a.radius, b.radius) + 1.0f + (smooth ? bulge(previous, a, b, next, wholeStrand) : 0.0f));
+        spread = std::max({spread, std::fabs(b.x - origin.x), std::fabs(b.y - origin.y)});
+    }
+    return spread + reach;
+}
 
 // Cuts strands [firstStrand, endStrand) into runs of visible segments and hands each run's
 // key to take(key), in the order of their points. `points` and `visible` are room for
@@ -346,7 +418,8 @@ void cutIntoRuns(const StrandSet& strands, const ViewCamera& camera, std::size_t
         visible[k] = project(strands, camera, base + k, points[k]);
         if (visible[k])
             range.nearest = std::min(range.nearest, points[k].depth),
-            range.farthest = std::max(range.farthest, points[k].depth);
+            range.farthest = std::max(range.farthest, points[k].depth),
+            range.widest = std::max(range.widest, points[k].radius);
     }
     for (std::size_t s = firstStrand; s < endStrand; ++s) {
         // Points counted from the first of firstStrand.
@@ -364,6 +437,8 @@ void cutIntoRuns(const StrandSet& strands, const ViewCamera& camera, std::size_t
                 depth += points[i].depth + points[i + 1].depth;
             const std::uint64_t flags =
                 smooth | (start == first ? kStartsStrand : 0) | (i + 1 == end ? kEndsStrand : 0);
+            range.runReach = std::max(range.runReach, reachFromFirst(points, start == first ? start : start - 1, start,
+                                                                     i, i + 1 == end ? i : i + 1, flags));
             take(runKey(depth / (2.0f * segments), base + start, segments, flags));
         }
     }
@@ -393,7 +468,34 @@ class StretchDrawer {
         const std::size_t part = 1024;
         forEachTask(threads_, (count + part - 1) / part, [&](std::size_t p) {
             const std::size_t end = std::min(count, (p + 1) * part);
-            for (std::size_t k = p * part; k < end; ++k) copy(keys[k], k);
+            const std::size_t begin = p * part;
+            // In a dense groom most runs lie behind others: the first point of a run
+            // and the farthest any run reaches from its first find many of those that
+            // nothing more shows through; their points alone, with the widest radius of
+            // the view, more; only the others' widths are read, and only the colours of
+            // those still showing.
+            for (std::size_t k = begin; k < end; ++k) {
+                if (k + kRunsAhead < end)
+                    askFor(&strands_.points[3 * std::size_t(firstPointOf(keys[k + kRunsAhead]))], 3);
+                screenRun(keys[k], k);
+            }
+            auto ofShowing = [&](auto&& ask, auto&& work) {
+                for (std::size_t k = begin, ahead = begin; k < end; ++k) {
+                    for (; ahead < end && ahead < k + kRunsAhead; ++ahead)
+                        if (runs_[ahead].segments > 0) ask(keys[ahead]);
+                    if (runs_[k].segments > 0) work(keys[k], k);
+                }
+            };
+            ofShowing([&](std::uint64_t key) { askFor(strands_.points, 3, key); },
+                      [&](std::uint64_t key, std::size_t k) { placeRun(key, k); });
+            ofShowing([&](std::uint64_t key) { askFor(strands_.width, 1, key); },
+                      [&](std::uint64_t key, std::size_t k) { sizeRun(key, k); });
+            ofShowing(
+                [&](std::uint64_t key) {
+                    askFor(strands_.color, 3, key);
+                    askFor(strands_.opacity, 1, key);
+                },
+                [&](std::uint64_t key, std::size_t k) { lightRun(key, k); });
         });
         sortIntoTiles();
         const Drawing drawing{canvas_};
@@ -402,7 +504,15 @@ class StretchDrawer {
             const int row = int(tile / across_), column = int(tile % across_);
             const Clip clip{row * kTileHeight, std::min(canvas_.height, (row + 1) * kTileHeight), column * kTileWidth,
                             std::min(canvas_.width, (column + 1) * kTileWidth)};
-            for (std::size_t k = tileStart_[tile]; k < tileStart_[tile + 1]; ++k) {
+            const std::size_t end = tileStart_[tile + 1];
+            for (std::size_t k = tileStart_[tile]; k < end; ++k) {
+                // A tile's runs are a few of the stretch's, spread over its copies: those
+                // a few runs ahead are asked for, their boxes first.
+                if (k + 2 * kTileRunsAhead < end) askFor(&runs_[inTiles_[k + 2 * kTileRunsAhead]], 1);
+                if (k + kTileRunsAhead < end) {
+                    const Run& ahead = runs_[inTiles_[k + kTileRunsAhead]];
+                    askFor(&drawn_[ahead.drawnFirst], ahead.segments + 3);
+                }
                 const Run& run = runs_[inTiles_[k]];
                 if (canvas_.hidden(run.top, run.bottom, run.left, run.right, clip)) continue;
                 const DrawnPoint* before = &drawn_[run.drawnFirst];
@@ -415,30 +525,54 @@ class StretchDrawer {
     }
 
   private:
-    // Run k of the stretch: its points projected again, an end of the strand doubled for
-    // the neighbour it lacks, and the box it reaches; then, unless nothing more shows
-    // there, their colours lit and shaded. In a dense groom most runs lie behind others,
-    // and their colours are not read: runs in depth order lie anywhere in memory, and
-    // waiting on it takes most of the time their copying takes.
-    void copy(std::uint64_t key, std::size_t k) {
+    // Run k of the stretch, its segments none when nothing more shows as far around its
+    // first point as any run reaches.
+    void screenRun(std::uint64_t key, std::size_t k) {
         Run& run = runs_[k];
         run.drawnFirst = drawnStart_[k];
         run.segments = segmentsOf(key);
         run.flags = std::uint32_t(key & 7);
-        const std::uint32_t first = firstPointOf(key), last = first + run.segments;
-        const std::uint32_t from = run.flags & kStartsStrand ? first : first - 1;
-        const std::uint32_t end = run.flags & kEndsStrand ? last : last + 1;
-        // The doubled end stands in for the neighbour a strand's end lacks.
-        auto doubled = [&](std::uint32_t i) { return (i == first && from == first) || (i == last && end == last); };
-        float depth[kRunSegments + 3];
+        Projected first;
+        float scale;
+        place(strands_, camera_, firstPointOf(key), first, scale);
+        const float reach = range_.runReach;
+        if (canvas_.hidden(first.y - reach, first.y + reach, first.x - reach, first.x + reach)) run.segments = 0;
+    }
+
+    // The points of run k projected again, an end of the strand doubled for the
+    // neighbour it lacks; its segments none when nothing more shows where it would reach
+    // were it as wide as the widest strand.
+    void placeRun(std::uint64_t key, std::size_t k) {
+        Run& run = runs_[k];
+        const RunPoints points(key);
         DrawnPoint* to = &drawn_[run.drawnFirst];
-        for (std::uint32_t i = from; i <= end; ++i, ++to) {
+        for (std::uint32_t i = points.from; i <= points.end; ++i, ++to) {
             Projected p;
-            project(strands_, camera_, i, p);
-            depth[i - from] = p.depth;
-            to->x = p.x, to->y = p.y, to->radius = p.radius;
-            if (doubled(i)) to[1] = to[0], ++to;
+            // The pixels per unit wait where the radius goes, and the depth where the
+            // opacity goes, until the point is sized and lit.
+            place(strands_, camera_, i, p, to->radius);
+            to->x = p.x, to->y = p.y, to->opacity = p.depth;
+            if (points.doubled(i)) to[1] = to[0], ++to;
         }
+        bound(run, range_.widest);
+    }
+
+    // The radii of run k's points, and the box it reaches; its segments none when nothing
+    // more shows there.
+    void sizeRun(std::uint64_t key, std::size_t k) {
+        Run& run = runs_[k];
+        const RunPoints points(key);
+        DrawnPoint* to = &drawn_[run.drawnFirst];
+        for (std::uint32_t i = points.from; i <= points.end; ++i, ++to) {
+            to->radius = radiusOf(strands_.width[i], to->radius);
+            if (points.doubled(i)) to[1].radius = to->radius, ++to;
+        }
+        bound(run, -1);
+    }
+
+    // The box a run's segments reach, each as wide as its ends or, when `widest` is not
+    // negative, as that; its segments none when nothing more shows there.
+    void bound(Run& run, float widest) {
         const DrawnPoint* before = &drawn_[run.drawnFirst];
         const bool smooth = run.flags & kSmooth;
         float reach = 0;
@@ -447,7 +581,7 @@ class StretchDrawer {
         for (std::uint32_t j = 0; j < run.segments; ++j, ++before) {
             const DrawnPoint &a = before[1], &b = before[2];
             const bool wholeStrand = (run.flags & kStartsStrand) && (run.flags & kEndsStrand);
-            reach = std::max(reach, std::max(a.radius, b.radius) + 1.0f +
+            reach = std::max(reach, (widest < 0 ? std::max(a.radius, b.radius) : widest) + 1.0f +
                                         (smooth ? bulge(before[0], a, b, before[3], wholeStrand) : 0.0f));
             run.top = std::min(run.top, std::min(a.y, b.y));
             run.bottom = std::max(run.bottom, std::max(a.y, b.y));
@@ -455,12 +589,15 @@ class StretchDrawer {
             run.right = std::max(run.right, std::max(a.x, b.x));
         }
         run.top -= reach, run.bottom += reach, run.left -= reach, run.right += reach;
-        if (canvas_.hidden(run.top, run.bottom, run.left, run.right)) {
-            run.segments = 0;
-            return;
-        }
+        if (canvas_.hidden(run.top, run.bottom, run.left, run.right)) run.segments = 0;
+    }
+
+    // The points of run k, placed, lit and shaded.
+    void lightRun(std::uint64_t key, std::size_t k) {
+        const RunPoints points(key);
+        const std::uint32_t first = points.first, last = points.last, from = points.from, end = points.end;
         const float depthRange = std::max(range_.farthest - range_.nearest, 1e-20f);
-        to = &drawn_[run.drawnFirst];
+        DrawnPoint* to = &drawn_[runs_[k].drawnFirst];
         for (std::uint32_t i = from; i <= end; ++i, ++to) {
             // Lit as a hair is: brightest where the strand lies square to the light, so
             // that the flow of the strands shows. The neighbours outside the run give only
@@ -471,12 +608,11 @@ class StretchDrawer {
                 const float* after = &strands_.points[3 * std::size_t(i < end ? i + 1 : i)];
                 light = hairLight(after[0] - before[0], after[1] - before[1], after[2] - before[2], camera_);
             }
-            const float shade =
-                light * (1.0f - (1.0f - kDeepestShade) * (depth[i - from] - range_.nearest) / depthRange);
+            const float shade = light * (1.0f - (1.0f - kDeepestShade) * (to->opacity - range_.nearest) / depthRange);
             const float* color = &strands_.color[3 * std::size_t(i)];
             to->opacity = std::clamp(strands_.opacity[i], 0.0f, 1.0f);
             for (int c = 0; c < 3; ++c) to->color[c] = color[c] * shade;
-            if (doubled(i)) to[1] = to[0], ++to;
+            if (points.doubled(i)) to[1] = to[0], ++to;
         }
     }
 
@@ -536,6 +672,40 @@ class StretchDrawer {
     std::vector<std::uint32_t> inTiles_, busiestFirst_;
 };
 
+// Sorts the keys in place, on `threads` threads: spread first into buckets by the bits
+// that follow what the smallest and the largest key share, then each bucket sorted on
+// its own, the buckets shared out among the threads. A comparison sort of the whole
+// would take one thread as long as drawing a view on two; a radix sort through a second
+// array would hold the keys twice.
+void sortKeys(std::vector<std::uint64_t>& keys, unsigned threads) {
+    if (keys.size() < 2) return;
+    const auto [smallest, largest] = std::minmax_element(keys.begin(), keys.end());
+    const std::uint64_t differing = *smallest ^ *largest;
+    if (differing == 0) return;
+    constexpr int kBucketBits = 12;
+    int highest = 63;
+    while (!(differing >> highest & 1)) --highest;
+    const int shift = std::max(0, highest + 1 - kBucketBits);
+    const std::uint64_t low = *smallest >> shift;
+    // Every key's bucket lies below 2^kBucketBits: the bits above the shift differ from
+    // the smallest key's only in the kBucketBits below the highest differing one.
+    auto bucketOf = [&](std::uint64_t key) { return std::size_t((key >> shift) - low); };
+    const std::size_t buckets = std::size_t(1) << kBucketBits;
+    std::vector<std::size_t> start(buckets + 1, 0);
+    for (const std::uint64_t key : keys) ++start[bucketOf(key) + 1];
+    for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+    // Each key is swapped into the first free place of its bucket until the place it
+    // came from holds a key of its own bucket.
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (std::size_t b = 0; b < buckets; ++b)
+        while (next[b] < start[b + 1]) {
+            std::uint64_t key = keys[next[b]];
+            for (std::size_t home = bucketOf(key); home != b; home = bucketOf(key)) std::swap(key, keys[next[home]++]);
+            keys[next[b]++] = key;
+        }
+    forEachTask(threads, buckets, [&](std::size_t b) { std::sort(&keys[0] + start[b], &keys[0] + start[b + 1]); });
+}
+
 }  // namespace
 
 void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& image, unsigned threads) {
@@ -546,36 +716,41 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     // Strands cut into runs of a few segments, drawn far to near by their middle depth.
     // A run is read from memory in one sweep; sorting single segments instead would read
     // the groom in random order, and waiting on memory would take most of the time. The
-    // strands are cut twice, in slices on all threads: once to count each slice's runs,
-    // once to put their keys in place, which holds no more than the keys at any time.
+    // strands are cut in slices on all threads, each slice's keys added to the rest as
+    // it ends: they are sorted after, so the order they come in is of no account. Room
+    // is made for the keys of a groom all in view, which only strands broken by points
+    // out of view can outgrow.
     const std::size_t strandCount = strands.strandCount();
     const std::size_t sliceSize = 4096;
     const std::size_t sliceCount = (strandCount + sliceSize - 1) / sliceSize;
-    std::vector<std::size_t> keyStart(sliceCount + 1, 0);
     std::vector<DepthRange> ranges(sliceCount);
     std::vector<std::uint64_t> keys;
-    for (const bool counting : {true, false}) {
-        forEachTask(threads, sliceCount, [&](std::size_t slice) {
-            std::vector<Projected> points;
-            std::vector<char> visible;
-            const std::size_t endStrand = std::min(strandCount, (slice + 1) * sliceSize);
-            std::uint64_t* key = counting ? nullptr : keys.data() + keyStart[slice];
-            std::size_t runs = 0;
-            cutIntoRuns(strands, camera, slice * sliceSize, endStrand, points, visible, ranges[slice],
-                        [&](std::uint64_t k) { counting ? void(++runs) : void(*key++ = k); });
-            if (counting) keyStart[slice + 1] = runs;
-        });
-        if (counting) {
-            for (std::size_t slice = 0; slice < sliceCount; ++slice) keyStart[slice + 1] += keyStart[slice];
-            keys.resize(keyStart[sliceCount]);
-        }
+    std::size_t runsInView = 0;
+    for (std::size_t s = 0; s < strandCount; ++s) {
+        const std::uint64_t points = strands.firstPoint[s + 1] - strands.firstPoint[s];
+        runsInView += points > 1 ? (points - 1 + kRunSegments - 1) / kRunSegments : 0;
     }
+    keys.reserve(runsInView);
+    std::mutex adding;
+    forEachTask(threads, sliceCount, [&](std::size_t slice) {
+        std::vector<Projected> points;
+        std::vector<char> visible;
+        std::vector<std::uint64_t> sliceKeys;
+        const std::size_t endStrand = std::min(strandCount, (slice + 1) * sliceSize);
+        cutIntoRuns(strands, camera, slice * sliceSize, endStrand, points, visible, ranges[slice],
+                    [&](std::uint64_t key) { sliceKeys.push_back(key); });
+        const std::lock_guard<std::mutex> lock(adding);
+        keys.insert(keys.end(), sliceKeys.begin(), sliceKeys.end());
+    });
     DepthRange range;
     for (const DepthRange& slice : ranges)
         range.nearest = std::min(range.nearest, slice.nearest),
-        range.farthest = std::max(range.farthest, slice.farthest);
+        range.farthest = std::max(range.farthest, slice.farthest), range.widest = std::max(range.widest, slice.widest),
+        range.runReach = std::max(range.runReach, slice.runReach);
+    // Room for the rounding of a box worked out another way.
+    range.runReach = range.runReach * 1.001f + 1.0f;
     if (keys.empty() || !(range.nearest <= range.farthest)) return;
-    std::sort(keys.begin(), keys.end());
+    sortKeys(keys, threads);
 
     Canvas canvas(image.width, image.height);
     StretchDrawer drawer(strands, camera, canvas, range, threads);

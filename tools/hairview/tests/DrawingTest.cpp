@@ -1,8 +1,10 @@
 // Drawing strands: their colour and opacity, nearer over farther, at least a pixel wide,
-// the same picture on any number of threads, a groom anywhere a float reaches, wide
-// strands at the cost of the pixels they cover, and running out of memory on a thread.
+// the same picture on any number of threads, a strand showing past what hides its start,
+// a groom anywhere a float reaches, wide strands at the cost of the pixels they cover,
+// and running out of memory on a thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -157,6 +159,37 @@ TEST(Drawing, ThePictureIsTheSameOnAnyNumberOfThreads) {
             const Image many = draw(strands, view, 300, threads);
             EXPECT_TRUE(one.rgb == many.rgb) << viewName(view) << " on " << threads << " threads";
         }
+    }
+}
+
+TEST(Drawing, AStrandStartingBehindWhatHidesAllStillShowsWhereItReachesPastIt) {
+    // Opaque green dots in front cover the left half of the picture, more of them than
+    // are drawn at a time, so that the left half is hidden whole before the strands
+    // behind are looked at. Far behind them a red strand starts under the dots and runs
+    // out into the open right half, its first stretch of segments reaching from deep
+    // under the dots far into the open: that stretch must still be drawn where it shows.
+    StrandSet strands;
+    for (int column = 0; column < 200; ++column)
+        for (int row = 0; row < 400; ++row) {
+            const float x = -1 + column * 0.005f, y = -1 + row * 0.005f;
+            strands.points.insert(strands.points.end(), {x, y, 1, x, y + 0.004f, 1});
+            strands.color.insert(strands.color.end(), {0, 1, 0, 0, 1, 0});
+            strands.opacity.insert(strands.opacity.end(), {1, 1});
+            strands.width.insert(strands.width.end(), {0.02f, 0.02f});
+            strands.endStrand(false);
+        }
+    const float from[3] = {-0.5f, 0, -1}, to[3] = {0.9f, 0, -1};
+    addStrand(strands, from, to, {1, 0, 0}, 1, 0.02f);
+    const Image image = draw(strands, View::Front, 200);
+    // The bounds run from x = -1 to 0.9 and y = -1 to 1: 90 pixels a unit, x = -0.05 at
+    // the middle. The dots end at x = 0 (column 104), the strand at x = 0.9 (185).
+    int hiddenRed = 0;
+    for (int x = 0; x < 100; ++x) hiddenRed += image.pixel(x, 100)[0] > 0;
+    EXPECT_EQ(hiddenRed, 0);
+    for (int x = 110; x < 180; ++x) {
+        float red = 0;
+        for (int y = 95; y < 106; ++y) red = std::max(red, image.pixel(x, y)[0]);
+        EXPECT_GT(red, 0.1f) << "column " << x;
     }
 }
 
