@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
+
+#include "ProgramRunWindows.h"
 #else
 #include <sys/wait.h>
 #endif
@@ -20,32 +22,16 @@ namespace ribgenhost_test {
 namespace {
 
 #if defined(_WIN32)
-// One argument as a Windows program's start-up code splits its command line: in double
-// quotes, with the backslashes before a quote doubled.
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : text) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(2 * backslashes, '\\');
-    return out + "\"";
-}
-
 // The program started with its output and errors in the files, without a shell between:
 // Windows hands a program one command line, which the program splits itself.
 int runWithOutputIn(const std::string& program, const std::vector<std::string>& arguments, const std::string& outFile,
                     const std::string& errFile, const std::string& input, const std::string& folder) {
-    std::vector<std::string> quotedArguments{quoted(program)};
-    for (const std::string& argument : arguments) quotedArguments.push_back(quoted(argument));
-    std::vector<const char*> argv;
-    for (const std::string& argument : quotedArguments) argv.push_back(argument.c_str());
+    using test_support::commandLineArgument;
+    using test_support::wideText;
+    std::vector<std::wstring> quotedArguments{commandLineArgument(wideText(program))};
+    for (const std::string& argument : arguments) quotedArguments.push_back(commandLineArgument(wideText(argument)));
+    std::vector<const wchar_t*> argv;
+    for (const std::wstring& argument : quotedArguments) argv.push_back(argument.c_str());
     argv.push_back(nullptr);
     std::fflush(stdout);
     std::fflush(stderr);
@@ -58,7 +44,7 @@ int runWithOutputIn(const std::string& program, const std::vector<std::string>& 
     _dup2(err, 2);
     const std::filesystem::path here = std::filesystem::current_path();
     if (!folder.empty()) std::filesystem::current_path(folder);
-    const intptr_t status = _spawnv(_P_WAIT, program.c_str(), argv.data());
+    const intptr_t status = _wspawnv(_P_WAIT, wideText(program).c_str(), argv.data());
     std::filesystem::current_path(here);
     _dup2(savedIn, 0);
     _dup2(savedOut, 1);
