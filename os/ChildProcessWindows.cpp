@@ -13,30 +13,6 @@ namespace os {
 
 namespace {
 
-// One argument as the C runtime of the started program splits its command line back
-// into arguments: quoted when it holds blanks or quotes, a quote escaped by a
-// backslash, and backslashes doubled only where a quote follows them.
-void appendQuoted(std::wstring& line, const std::wstring& argument) {
-    if (!line.empty()) line += L' ';
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        line += argument;
-        return;
-    }
-    line += L'"';
-    size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, L'\\');
-    line += L'"';
-}
-
 void closeIfOpen(HANDLE& handle) {
     if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
     handle = nullptr;
@@ -116,7 +92,7 @@ bool ChildProcess::start(const std::vector<std::string>& arguments, std::string*
     startup.lpAttributeList = list;
 
     std::wstring commandLine;
-    for (const std::string& argument : arguments) appendQuoted(commandLine, os::windows::wide(argument));
+    for (const std::string& argument : arguments) windows::appendCommandLineArgument(commandLine, windows::wide(argument));
     // The job is made first and the program started suspended, so that nothing it starts
     // can escape the job before the program is in it.
     running->job = CreateJobObjectW(nullptr, nullptr);

@@ -1,8 +1,8 @@
 #include "os/Platform.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 
 namespace os {

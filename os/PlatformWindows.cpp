@@ -171,14 +171,14 @@ unsigned usableCores() {
     return n > 0 ? n : 1;
 }
 
-// The C runtime reports ERROR_DISK_FULL and ERROR_HANDLE_DISK_FULL as ENOSPC; quotas
-// are full disks to a writer.
 // Only a console has a console mode; _isatty answers yes for every character device.
 bool standardInputIsTerminal() {
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
+// The C runtime reports ERROR_DISK_FULL and ERROR_HANDLE_DISK_FULL as ENOSPC; quotas
+// are full disks to a writer.
 bool isDiskFull(int error) { return error == ENOSPC; }
 
 // The C runtime's copy is the one getenv reads; an empty value removes the variable.

@@ -15,6 +15,12 @@ std::string systemMessage(DWORD error);
 // (fopen, LoadLibraryA) read it: in the process's code page.
 std::wstring wide(const std::string& name);
 
+// Appends one argument to a command line (after a blank, unless the line is empty) as
+// the C runtime of the started program splits it back: quoted when it holds blanks or
+// quotes, a quote escaped by a backslash, and backslashes doubled only where a quote
+// follows them.
+void appendCommandLineArgument(std::wstring& line, const std::wstring& argument);
+
 // Why `path` is no regular file to open, without opening anything that could block or
 // answer (a device name such as CON or NUL in any folder, "\\.\" names such as
 // "\\.\pipe\x"), or empty when it is a regular file or does not exist, which an opening

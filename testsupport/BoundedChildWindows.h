@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "JobRunWindows.h"
+#include "os/WindowsFiles.h"
 
 namespace test_support {
 
@@ -69,8 +70,6 @@ inline std::vector<ChildOutcome> readOutcomes(const std::filesystem::path& file)
     }
     return outcomes;
 }
-
-inline std::wstring quoted(const std::wstring& argument) { return L"\"" + argument + L"\""; }
 
 // This process's environment with `changes` (NAME=value) in place of what it holds.
 inline std::wstring environmentWith(const std::vector<std::wstring>& changes) {
@@ -173,7 +172,9 @@ inline ChildOutcome runInChild(const std::string& test, Bytes memory, double sec
 
     wchar_t program[MAX_PATH * 4];
     GetModuleFileNameW(nullptr, program, sizeof program / sizeof *program);
-    std::wstring commandLine = quoted(program) + L" " + quoted(L"--gtest_filter=" + std::wstring(test.begin(), test.end()));
+    std::wstring commandLine;
+    os::windows::appendCommandLineArgument(commandLine, program);
+    os::windows::appendCommandLineArgument(commandLine, L"--gtest_filter=" + std::wstring(test.begin(), test.end()));
     std::wstring environment = environmentWith({std::wstring(kCall) + L"=" + std::to_wstring(call),
                                                 std::wstring(kErrors) + L"=" + errorsFile.wstring(),
                                                 std::wstring(kEarlier) + L"=" + earlierFile.wstring(),
@@ -242,9 +243,10 @@ inline ChildOutcome runProgramBounded(const std::string& program, const std::vec
     const fs::path errorsFile =
         fs::temp_directory_path() /
         ("bounded-program-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++programs));
-    std::wstring commandLine = bounded_child::quoted(fs::path(program).wstring());
+    std::wstring commandLine;
+    os::windows::appendCommandLineArgument(commandLine, fs::path(program).wstring());
     for (const std::string& argument : arguments)
-        commandLine += L" " + bounded_child::quoted(fs::path(argument).wstring());
+        os::windows::appendCommandLineArgument(commandLine, fs::path(argument).wstring());
     const ChildOutcome outcome = bounded_child::runCommand(nullptr, commandLine, nullptr, errorsFile, memory, seconds);
     std::error_code ignored;
     fs::remove(errorsFile, ignored);

@@ -10,39 +10,15 @@
 #include <vector>
 
 #include "JobRunWindows.h"
+#include "os/WindowsFiles.h"
 
 namespace test_support {
-
-inline std::wstring wideText(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
-    return wide;
-}
-
-// One argument as the program's start-up code reads it back: in double quotes, with the
-// backslashes before a quote (or before the closing quote) doubled.
-inline std::wstring commandLineArgument(const std::wstring& text) {
-    std::wstring out = L"\"";
-    size_t backslashes = 0;
-    for (const wchar_t c : text) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(2 * backslashes, L'\\');
-    return out + L"\"";
-}
 
 // Opens `path` as an inheritable handle for a child's standard stream: `disposition` is
 // CREATE_ALWAYS for a file the test reads afterwards, OPEN_EXISTING for a device.
 inline HANDLE inheritableHandle(const std::string& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    return CreateFileW(wideText(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    return CreateFileW(os::windows::wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                        &inherited, disposition, 0, nullptr);
 }
 
@@ -56,8 +32,10 @@ struct StandardStreams {
 // `finished` is false and `status` -1.
 inline JobRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const StandardStreams& streams, const std::string& folder, double seconds) {
-    std::wstring commandLine = commandLineArgument(wideText(program));
-    for (const std::string& argument : arguments) commandLine += L" " + commandLineArgument(wideText(argument));
+    std::wstring commandLine;
+    os::windows::appendCommandLineArgument(commandLine, os::windows::wide(program));
+    for (const std::string& argument : arguments)
+        os::windows::appendCommandLineArgument(commandLine, os::windows::wide(argument));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -68,7 +46,7 @@ inline JobRun runProgram(const std::string& program, const std::vector<std::stri
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     if (job) SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    const std::wstring workingFolder = wideText(folder);
+    const std::wstring workingFolder = os::windows::wide(folder);
     PROCESS_INFORMATION child{};
     JobRun run;
     if (CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,

@@ -181,7 +181,7 @@ TEST_F(WriteFailureOnWindows, AFailedReplacementLeavesTheEarlierFileAndNothingBe
     const std::string out = dir + "/out";
     for (const Program& p : programs()) {
         std::ofstream(out, std::ios::binary) << "earlier";
-        const HANDLE held = CreateFileW(test_support::wideText(out).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+        const HANDLE held = CreateFileW(os::windows::wide(out).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                         OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
         const std::vector<std::string> beforeRun = entries();

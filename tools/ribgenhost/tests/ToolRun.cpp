@@ -12,7 +12,7 @@
 #include <io.h>
 #include <process.h>
 
-#include "ProgramRunWindows.h"
+#include "os/WindowsFiles.h"
 #else
 #include <sys/wait.h>
 #endif
@@ -26,11 +26,15 @@ namespace {
 // Windows hands a program one command line, which the program splits itself.
 int runWithOutputIn(const std::string& program, const std::vector<std::string>& arguments, const std::string& outFile,
                     const std::string& errFile, const std::string& input, const std::string& folder) {
-    using test_support::commandLineArgument;
-    using test_support::wideText;
-    std::vector<std::wstring> quotedArguments{commandLineArgument(wideText(program))};
-    for (const std::string& argument : arguments) quotedArguments.push_back(commandLineArgument(wideText(argument)));
-    std::vector<const wchar_t*> argv;
+    std::vector<std::wstring> quotedArguments;
+    for (const std::string& argument : arguments) {
+        std::wstring quoted;
+        os::windows::appendCommandLineArgument(quoted, os::windows::wide(argument));
+        quotedArguments.push_back(quoted);
+    }
+    std::wstring quotedProgram;
+    os::windows::appendCommandLineArgument(quotedProgram, os::windows::wide(program));
+    std::vector<const wchar_t*> argv{quotedProgram.c_str()};
     for (const std::wstring& argument : quotedArguments) argv.push_back(argument.c_str());
     argv.push_back(nullptr);
     std::fflush(stdout);
@@ -44,7 +48,7 @@ int runWithOutputIn(const std::string& program, const std::vector<std::string>& 
     _dup2(err, 2);
     const std::filesystem::path here = std::filesystem::current_path();
     if (!folder.empty()) std::filesystem::current_path(folder);
-    const intptr_t status = _wspawnv(_P_WAIT, wideText(program).c_str(), argv.data());
+    const intptr_t status = _wspawnv(_P_WAIT, os::windows::wide(program).c_str(), argv.data());
     std::filesystem::current_path(here);
     _dup2(savedIn, 0);
     _dup2(savedOut, 1);
