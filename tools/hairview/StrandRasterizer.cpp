@@ -188,6 +188,8 @@ class Canvas {
           pixels(std::size_t(width) * height * 4, 0.0f),
           blocksAcross_((width + kBlock - 1) / kBlock),
           hidden_(std::size_t(blocksAcross_) * ((height + kBlock - 1) / kBlock), 0),
+          blocksDown_((height + kBlock - 1) / kBlock),
+          hiddenUpTo_((blocksDown_ + 1) * (blocksAcross_ + 1), 0),
           tilesAcross_((width + kTileWidth - 1) / kTileWidth),
           hiddenBlocks_(std::size_t(tilesAcross_) * ((height + kTileHeight - 1) / kTileHeight), 0) {
         for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 1.0f;
@@ -228,6 +230,33 @@ class Canvas {
             }
         return true;
     }
+    // Takes stock of the blocks nothing more shows through, for hiddenAsTaken. The runs
+    // of a stretch are screened against the picture as it stands before any of them is
+    // drawn, most of them by the box as far around their first point as any run reaches:
+    // a hundred blocks and more, which hidden() looks at one by one.
+    void takeStock() {
+        const int across = blocksAcross_ + 1;
+        for (std::size_t y = 0; y < blocksDown_; ++y)
+            for (int x = 0, row = 0; x < blocksAcross_; ++x) {
+                row += hidden_[y * blocksAcross_ + x] == kBlock * kBlock;
+                hiddenUpTo_[(y + 1) * across + x + 1] = hiddenUpTo_[y * across + x + 1] + row;
+            }
+    }
+    // What hidden() answers for the picture as it stood at the last takeStock, from the
+    // count of hidden blocks in the box: every one of them.
+    bool hiddenAsTaken(float top, float bottom, float left, float right) const {
+        if (!(bottom >= 0 && top < height && right >= 0 && left < width)) return true;
+        const std::size_t firstRow = static_cast<int>(std::max(top, 0.0f)) / kBlock,
+                          endRow = static_cast<int>(std::min(bottom, height - 1.0f)) / kBlock + 1;
+        const std::size_t firstColumn = static_cast<int>(std::max(left, 0.0f)) / kBlock,
+                          endColumn = static_cast<int>(std::min(right, width - 1.0f)) / kBlock + 1;
+        const std::size_t across = blocksAcross_ + 1;
+        const std::uint32_t count = hiddenUpTo_[endRow * across + endColumn] -
+                                    hiddenUpTo_[firstRow * across + endColumn] -
+                                    hiddenUpTo_[endRow * across + firstColumn] +
+                                    hiddenUpTo_[firstRow * across + firstColumn];
+        return count == (endRow - firstRow) * (endColumn - firstColumn);
+    }
     // The same within a clip, which is one tile.
     bool hidden(float top, float bottom, float left, float right, const Clip& clip) const {
         return hidden(std::max(top, float(clip.firstRow)), std::min(bottom, clip.endRow - 1.0f),
@@ -245,6 +274,9 @@ class Canvas {
   private:
     int blocksAcross_;
     std::vector<std::uint8_t> hidden_;  // per block, its pixels nothing more shows through
+    std::size_t blocksDown_;
+    // At the last takeStock, per block corner, the hidden blocks above and to the left of it.
+    std::vector<std::uint32_t> hiddenUpTo_;
     int tilesAcross_;
     std::vector<int> hiddenBlocks_;  // per tile, its blocks nothing more shows through
 };
@@ -465,6 +497,7 @@ class StretchDrawer {
         drawnStart_[0] = 0;
         for (std::size_t k = 0; k < count; ++k) drawnStart_[k + 1] = drawnStart_[k] + segmentsOf(keys[k]) + 3;
         drawn_.resize(drawnStart_[count]);
+        canvas_.takeStock();
         const std::size_t part = 1024;
         forEachTask(threads_, (count + part - 1) / part, [&](std::size_t p) {
             const std::size_t end = std::min(count, (p + 1) * part);
@@ -536,7 +569,8 @@ class StretchDrawer {
         float scale;
         place(strands_, camera_, firstPointOf(key), first, scale);
         const float reach = range_.runReach;
-        if (canvas_.hidden(first.y - reach, first.y + reach, first.x - reach, first.x + reach)) run.segments = 0;
+        if (canvas_.hiddenAsTaken(first.y - reach, first.y + reach, first.x - reach, first.x + reach))
+            run.segments = 0;
     }
 
     // The points of run k projected again, an end of the strand doubled for the
@@ -589,7 +623,7 @@ class StretchDrawer {
             run.right = std::max(run.right, std::max(a.x, b.x));
         }
         run.top -= reach, run.bottom += reach, run.left -= reach, run.right += reach;
-        if (canvas_.hidden(run.top, run.bottom, run.left, run.right)) run.segments = 0;
+        if (canvas_.hiddenAsTaken(run.top, run.bottom, run.left, run.right)) run.segments = 0;
     }
 
     // The points of run k, placed, lit and shaded.
