@@ -79,7 +79,8 @@ bool allFinite(const float* values, size_t count) {
     return notFinite == 0;
 }
 
-// One array of the file: where its bytes start and the memory they fill.
+// One array of the file: where its bytes start and the memory they fill, or the
+// consumer that takes them over.
 struct ArrayInFile {
     void* data;
     size_t elementSize;
@@ -87,12 +88,16 @@ struct ArrayInFile {
     uint64_t count;
     uint64_t offset;
     const char* name;
+    HairArrays which;
+    HairArrayConsumer* consumer;
 };
 
 template <typename T>
-ArrayInFile sizeArray(HairArray<T>& array, uint64_t count, uint64_t offset, const char* name) {
+ArrayInFile sizeArray(HairArray<T>& array, uint64_t count, uint64_t offset, const char* name, HairArrays which,
+                      HairArrayConsumer* consumer = nullptr) {
+    if (consumer) return {nullptr, sizeof(T), std::is_floating_point_v<T>, count, offset, name, which, consumer};
     array.resize(count);  // left uninitialised: the file fills it
-    return {array.data(), sizeof(T), std::is_floating_point_v<T>, count, offset, name};
+    return {array.data(), sizeof(T), std::is_floating_point_v<T>, count, offset, name, which, nullptr};
 }
 
 // Elements [from, to) of an array, block by block, each block's floats checked while
@@ -100,14 +105,19 @@ ArrayInFile sizeArray(HairArray<T>& array, uint64_t count, uint64_t offset, cons
 // pass over memory.
 bool readElements(const HairBytes& in, const ArrayInFile& array, uint64_t from, uint64_t to, std::string& error) {
     constexpr uint64_t kBlock = 1 << 13;
+    // An array a consumer takes passes through a block of its own on the way, on the
+    // stack, so that no allocation can fail on a reading thread.
+    float passing[kBlock];
     for (uint64_t at = from; at < to; at += kBlock) {
         const uint64_t n = std::min(kBlock, to - at);
-        void* const block = static_cast<unsigned char*>(array.data) + at * array.elementSize;
+        void* const block = array.consumer ? static_cast<void*>(passing)
+                                           : static_cast<unsigned char*>(array.data) + at * array.elementSize;
         if (!in.readAt(block, array.elementSize * n, array.offset + at * array.elementSize))
             return fail(error, std::string("truncated ") + array.name + " array");
         swapToHostOrder(block, n, array.elementSize);
         if (array.isFloat && !allFinite(static_cast<const float*>(block), n))
             return fail(error, std::string("a ") + array.name + " is not finite");
+        if (array.consumer) array.consumer->take(array.which, at, passing, n);
     }
     return true;
 }
@@ -198,7 +208,8 @@ void parseHeader(const unsigned char* header, HairData& hair) {
 
 // Every count is checked against the others and against `fileSize`, the number of
 // bytes `in` holds, before anything is allocated.
-bool readValidated(const HairBytes& in, uint64_t fileSize, HairData& hair, std::string& error) {
+bool readValidated(const HairBytes& in, uint64_t fileSize, HairData& hair, std::string& error,
+                   HairArrayConsumer* consumer) {
     unsigned char header[kHeaderSize];
     if (fileSize < kHeaderSize || !in.readAt(header, kHeaderSize, 0))
         return fail(error, "shorter than the 128-byte header");
@@ -218,28 +229,31 @@ bool readValidated(const HairBytes& in, uint64_t fileSize, HairData& hair, std::
     const uint64_t points = hair.pointCount;
     uint64_t offset = kHeaderSize;
     if (hair.has(kSegmentsArray)) {
-        const ArrayInFile segments = sizeArray(hair.segments, hair.strandCount, offset, "segments");
+        const ArrayInFile segments = sizeArray(hair.segments, hair.strandCount, offset, "segments", kSegmentsArray);
         if (!readElements(in, segments, 0, segments.count, error)) return false;
         offset += segments.count * sizeof(uint16_t);
     }
     if (!strandsAddUp(hair, error) || !defaultsAreFinite(hair, error)) return false;
+    const uint32_t taken = consumer ? consumer->arraysTaken() : 0;
+    if (taken) consumer->begin(hair);
     std::vector<ArrayInFile> arrays;
-    const auto add = [&](HairArray<float>& array, uint64_t count, const char* name) {
-        arrays.push_back(sizeArray(array, count, offset, name));
+    const auto add = [&](HairArray<float>& array, uint64_t count, const char* name, HairArrays which) {
+        arrays.push_back(sizeArray(array, count, offset, name, which, taken & which ? consumer : nullptr));
         offset += count * sizeof(float);
     };
-    add(hair.points, points * 3, "point coordinate");
-    if (hair.has(kThicknessArray)) add(hair.thickness, points, "thickness");
-    if (hair.has(kTransparencyArray)) add(hair.transparency, points, "transparency");
-    if (hair.has(kColorArray)) add(hair.color, points * 3, "colour");
+    add(hair.points, points * 3, "point coordinate", kPointsArray);
+    if (hair.has(kThicknessArray)) add(hair.thickness, points, "thickness", kThicknessArray);
+    if (hair.has(kTransparencyArray)) add(hair.transparency, points, "transparency", kTransparencyArray);
+    if (hair.has(kColorArray)) add(hair.color, points * 3, "colour", kColorArray);
     return readArrays(in, arrays, error);
 }
 
-bool readAll(const HairBytes& in, uint64_t size, HairData& out, std::string& error) {
+bool readAll(const HairBytes& in, uint64_t size, HairData& out, std::string& error,
+             HairArrayConsumer* consumer = nullptr) {
     HairData hair;
     bool valid = false;
     try {
-        valid = readValidated(in, size, hair, error);
+        valid = readValidated(in, size, hair, error, consumer);
     } catch (const std::bad_alloc&) {
         // The counts agree with the file's size, but that size is more than this
         // process can hold (a sparse file, or a memory limit): a load failure like any
@@ -257,7 +271,7 @@ bool readAll(const HairBytes& in, uint64_t size, HairData& out, std::string& err
 
 }  // namespace
 
-bool readHairFile(const char* path, HairData& out, std::string& error) {
+bool readHairFile(const char* path, HairData& out, std::string& error, HairArrayConsumer* consumer) {
     out = HairData();
     if (path == nullptr) return fail(error, "no file name");
     // Only a regular file has a size to check against, and reading anything else (a
@@ -266,7 +280,7 @@ bool readHairFile(const char* path, HairData& out, std::string& error) {
     const os::InputFile input = os::openInputFile(path, kLargestHairFile, &why);
     if (!input.file) return fail(error, why);
     FileBytes in(input.file);
-    return readAll(in, input.size, out, error);
+    return readAll(in, input.size, out, error, consumer);
 }
 
 bool startsWithHairSignature(const void* bytes, std::size_t size) {

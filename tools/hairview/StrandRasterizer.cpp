@@ -120,8 +120,9 @@ template <typename T>
     __builtin_prefetch(last);
 }
 
-// The same for a run's points in an array of `components` floats a point.
-[[gnu::always_inline]] inline void askFor(const PointArray<float>& array, std::size_t components, std::uint64_t key) {
+// The same for a run's points in an array of `components` values a point.
+template <typename T>
+[[gnu::always_inline]] inline void askFor(const PointArray<T>& array, std::size_t components, std::uint64_t key) {
     const RunPoints points(key);
     askFor(array.data() + components * points.from, components * (points.end + 1 - points.from));
 }
@@ -251,10 +252,9 @@ class Canvas {
         const std::size_t firstColumn = static_cast<int>(std::max(left, 0.0f)) / kBlock,
                           endColumn = static_cast<int>(std::min(right, width - 1.0f)) / kBlock + 1;
         const std::size_t across = blocksAcross_ + 1;
-        const std::uint32_t count = hiddenUpTo_[endRow * across + endColumn] -
-                                    hiddenUpTo_[firstRow * across + endColumn] -
-                                    hiddenUpTo_[endRow * across + firstColumn] +
-                                    hiddenUpTo_[firstRow * across + firstColumn];
+        const std::uint32_t count =
+            hiddenUpTo_[endRow * across + endColumn] - hiddenUpTo_[firstRow * across + endColumn] -
+            hiddenUpTo_[endRow * across + firstColumn] + hiddenUpTo_[firstRow * across + firstColumn];
         return count == (endRow - firstRow) * (endColumn - firstColumn);
     }
     // The same within a clip, which is one tile.
@@ -569,8 +569,7 @@ class StretchDrawer {
         float scale;
         place(strands_, camera_, firstPointOf(key), first, scale);
         const float reach = range_.runReach;
-        if (canvas_.hiddenAsTaken(first.y - reach, first.y + reach, first.x - reach, first.x + reach))
-            run.segments = 0;
+        if (canvas_.hiddenAsTaken(first.y - reach, first.y + reach, first.x - reach, first.x + reach)) run.segments = 0;
     }
 
     // The points of run k projected again, an end of the strand doubled for the
@@ -643,8 +642,8 @@ class StretchDrawer {
                 light = hairLight(after[0] - before[0], after[1] - before[1], after[2] - before[2], camera_);
             }
             const float shade = light * (1.0f - (1.0f - kDeepestShade) * (to->opacity - range_.nearest) / depthRange);
-            const float* color = &strands_.color[3 * std::size_t(i)];
-            to->opacity = std::clamp(strands_.opacity[i], 0.0f, 1.0f);
+            const Half* color = &strands_.color[3 * std::size_t(i)];
+            to->opacity = std::clamp(float(strands_.opacity[i]), 0.0f, 1.0f);
             for (int c = 0; c < 3; ++c) to->color[c] = color[c] * shade;
             if (points.doubled(i)) to[1] = to[0], ++to;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HairData.h"
+#include "HalfFloat.h"
 
 namespace hairview {
 
@@ -20,10 +21,10 @@ struct StrandSet {
     // Strand s runs over points [firstPoint[s], firstPoint[s + 1]); one more entry than
     // there are strands, starting at 0.
     std::vector<std::uint64_t> firstPoint{0};
-    PointArray<float> points;   // x, y, z per point
-    PointArray<float> width;    // one per point, in world units
-    PointArray<float> color;    // r, g, b per point, linear
-    PointArray<float> opacity;  // one per point, 0 to 1
+    PointArray<float> points;  // x, y, z per point
+    PointArray<float> width;   // one per point, in world units
+    PointArray<Half> color;    // r, g, b per point, linear
+    PointArray<Half> opacity;  // one per point, 0 to 1
     // One per strand: 1 when the strand is a cubic curve through its points, drawn as the
     // catmull-rom curve through them; 0 for a strand of straight lines.
     std::vector<std::uint8_t> smooth;

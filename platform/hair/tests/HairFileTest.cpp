@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,21 @@ namespace hair {
 namespace {
 
 using testing::makeGroom;
+
+// RI_THREADS as it was before a test that sets it, whichever way the test ends.
+class RestoredThreadsSetting {
+  public:
+    RestoredThreadsSetting() : was_(std::getenv("RI_THREADS") != nullptr) {
+        if (was_) saved_ = std::getenv("RI_THREADS");
+    }
+    ~RestoredThreadsSetting() { os::setEnvironmentVariable("RI_THREADS", was_ ? saved_.c_str() : nullptr); }
+    RestoredThreadsSetting(const RestoredThreadsSetting&) = delete;
+    RestoredThreadsSetting& operator=(const RestoredThreadsSetting&) = delete;
+
+  private:
+    bool was_;
+    std::string saved_;
+};
 
 class HairFileTest : public testing::TempFolder {
   protected:
@@ -103,8 +119,7 @@ TEST_F(HairFileTest, TheFirstFaultInTheFileIsReportedHoweverManyThreadsRead) {
     const std::vector<unsigned char> bytes = bytesOf(written);
     const std::size_t points = kHeaderSize + written.segments.size() * 2;
     const std::size_t colors = bytes.size() - written.color.size() * 4;
-    const char* before = std::getenv("RI_THREADS");
-    const std::string saved = before ? before : "";
+    const RestoredThreadsSetting restored;
     for (const char* threads : {"1", "2", "8"}) {
         os::setEnvironmentVariable("RI_THREADS", threads);
         HairData read;
@@ -129,10 +144,54 @@ TEST_F(HairFileTest, TheFirstFaultInTheFileIsReportedHoweverManyThreadsRead) {
         EXPECT_FALSE(readHairFile(writeBytes(damaged).c_str(), read, error)) << threads;
         EXPECT_EQ(error, "a colour is not finite") << threads;
     }
-    if (before)
-        os::setEnvironmentVariable("RI_THREADS", saved.c_str());
-    else
-        os::setEnvironmentVariable("RI_THREADS", nullptr);
+}
+
+// A consumer that takes the colours and transparencies gets every value in its place,
+// from slices read on several threads, and the groom read keeps the other arrays alone;
+// a value that is not finite still fails the read, in the arrays taken too.
+TEST_F(HairFileTest, ArraysAConsumerTakesReachItWholeAndAreNotKept) {
+    struct Taker : HairArrayConsumer {
+        uint32_t arraysTaken() const override { return kColorArray | kTransparencyArray; }
+        void begin(const HairData& header) override {
+            ++begun;
+            color.assign(size_t(header.pointCount) * 3, -1.0f);
+            transparency.assign(header.pointCount, -1.0f);
+        }
+        void take(HairArrays array, uint64_t first, const float* values, size_t count) override {
+            std::vector<float>& to = array == kColorArray ? color : transparency;
+            ASSERT_TRUE(array == kColorArray || array == kTransparencyArray);
+            ASSERT_LE(first + count, to.size());
+            std::copy(values, values + count, to.begin() + first);
+        }
+        int begun = 0;
+        std::vector<float> color, transparency;
+    };
+    const HairData written = makeGroom(std::vector<uint32_t>(60000, 25), kAllHairArrays);
+    const std::string file = write("taken.hair", written);
+    const RestoredThreadsSetting restored;
+    for (const char* threads : {"1", "3"}) {
+        os::setEnvironmentVariable("RI_THREADS", threads);
+        Taker taker;
+        HairData read;
+        std::string error;
+        ASSERT_TRUE(readHairFile(file.c_str(), read, error, &taker)) << error;
+        EXPECT_EQ(taker.begun, 1);
+        EXPECT_TRUE(std::equal(taker.color.begin(), taker.color.end(), written.color.begin(), written.color.end()));
+        EXPECT_TRUE(std::equal(taker.transparency.begin(), taker.transparency.end(), written.transparency.begin(),
+                               written.transparency.end()));
+        EXPECT_TRUE(read.has(kColorArray) && read.has(kTransparencyArray));
+        EXPECT_TRUE(read.color.empty() && read.transparency.empty());
+        EXPECT_EQ(read.points, written.points);
+        EXPECT_EQ(read.thickness, written.thickness);
+    }
+    std::vector<unsigned char> damaged = bytesOf(written);
+    const float nan = NAN;
+    std::memcpy(&damaged[damaged.size() - 4], &nan, 4);
+    Taker taker;
+    HairData read;
+    std::string error;
+    EXPECT_FALSE(readHairFile(writeBytes(damaged).c_str(), read, error, &taker));
+    EXPECT_EQ(error, "a colour is not finite");
 }
 
 TEST_F(HairFileTest, WrittenLayoutIsLittleEndianAtTheDocumentedOffsets) {
@@ -285,10 +344,8 @@ TEST_F(HairFileTest, WhatIsNotARegularFileIsRefusedByNameWithoutWaiting) {
     const std::string fifo = path("groom.fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody ever writes it
     const std::pair<std::string, const char*> cases[] = {
-        {path("missing.hair"), "No such file"},
-        {folder_.string(), "is a directory"},
-        {"/dev/null", "not a regular file"},
-        {"/dev/zero", "not a regular file"},
+        {path("missing.hair"), "No such file"}, {folder_.string(), "is a directory"},
+        {"/dev/null", "not a regular file"},    {"/dev/zero", "not a regular file"},
         {fifo, "not a regular file"},
     };
 #endif

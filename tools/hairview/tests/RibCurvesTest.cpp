@@ -15,6 +15,9 @@ namespace {
 using hairview::PointArray;
 using hairview::StrandSet;
 
+// Colours and opacities are kept as halves: within half a step of one below 1.
+constexpr float kHalfStep = 1.0f / 2048;
+
 class RibCurves : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -96,9 +99,9 @@ TEST_F(RibCurves, WidthGrowsWithTheScaleAndColourAndOpacityComeFromTheAttributes
     strands = gather(
         "Curves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 0 0] \"vertex color Cs\" [1 0 0 0 0 1] "
         "\"varying float width\" [0.25 0.75] \"uniform color Os\" [0.2 0.4 0.6]");
-    EXPECT_EQ(strands.color, (PointArray<float>{1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(std::vector<float>(strands.color.begin(), strands.color.end()), (std::vector<float>{1, 0, 0, 0, 0, 1}));
     EXPECT_EQ(strands.width, (PointArray<float>{0.25f, 0.75f}));
-    EXPECT_NEAR(strands.opacity[1], 0.4f, 1e-6);
+    EXPECT_NEAR(strands.opacity[1], 0.4f, kHalfStep);
     // Without any width, a renderer's default of one.
     strands = gather("Curves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 0 0]");
     EXPECT_EQ(strands.width, (PointArray<float>{1, 1}));
@@ -157,7 +160,9 @@ TEST_F(RibCurves, ArchivesAndObjectInstancesAreExpandedUnderTheTransformationInF
 TEST_F(RibCurves, OnlyWhatARendererActsOnIsDrawn) {
     // Each curve is translated to x = 10, 20, ... after its mark; the strands drawn
     // are told apart by where they start.
-    auto curveAt = [](int x) { return "TransformBegin Translate " + std::to_string(x) + " 0 0 " + kCurve + " TransformEnd "; };
+    auto curveAt = [](int x) {
+        return "TransformBegin Translate " + std::to_string(x) + " 0 0 " + kCurve + " TransformEnd ";
+    };
     save("branches.rib", "IfBegin \"0\" " + curveAt(70) + "Else " + curveAt(80) + "IfEnd\n");
     struct Case {
         std::string world;
@@ -185,7 +190,8 @@ TEST_F(RibCurves, OnlyWhatARendererActsOnIsDrawn) {
         const std::string rib = save("scene.rib", "WorldBegin\n" + c.world + "\nWorldEnd\n");
         ASSERT_EQ(hairview::readRibStrands(rib, strands, error), true) << error << "\n" << c.world;
         std::vector<float> drawnAt;
-        for (std::size_t s = 0; s < strands.strandCount(); ++s) drawnAt.push_back(strands.points[3 * strands.firstPoint[s]]);
+        for (std::size_t s = 0; s < strands.strandCount(); ++s)
+            drawnAt.push_back(strands.points[3 * strands.firstPoint[s]]);
         EXPECT_EQ(drawnAt, c.drawnAt) << c.world;
         EXPECT_EQ(strands.points.size(), 6 * c.drawnAt.size()) << c.world;
     }
@@ -205,25 +211,30 @@ TEST_F(RibCurves, ColoursOfAnySamplesAreTurnedToRgbByTheDeclaredMatrix) {
         {two + "Color [1 0] Opacity [1 1] " + curve, {1, 0, 0, 1, 0, 0}, {2 / 3.0f, 2 / 3.0f}},
         {two + "Color 0 1 " + curve, {0, .5f, .5f, 0, .5f, .5f}, {1, 1}},
         {two + curve + "\"Cs\" [1 0  0 1]", {1, 0, 0, 0, .5f, .5f}, {1, 1}},
-        {two + curve + "\"vertex color Cs\" [0 2  1 1] \"uniform color Os\" [.5 .2]", {0, 1, 1, 1, .5f, .5f},
+        {two + curve + "\"vertex color Cs\" [0 2  1 1] \"uniform color Os\" [.5 .2]",
+         {0, 1, 1, 1, .5f, .5f},
          {(.5f + .1f + .1f) / 3, (.5f + .1f + .1f) / 3}},
         // One sample: grey.
-        {"ColorSamples [1 1 1] [1 1 1] " + curve + "\"constant color Cs\" [.25]", {.25f, .25f, .25f, .25f, .25f, .25f},
+        {"ColorSamples [1 1 1] [1 1 1] " + curve + "\"constant color Cs\" [.25]",
+         {.25f, .25f, .25f, .25f, .25f, .25f},
          {1, 1}},
         // Samples end with the attribute block that declared them, like the colour.
         {"AttributeBegin " + two + "Color [1 0] AttributeEnd " + curve + "\"Cs\" [.1 .2 .3  .4 .5 .6]",
-         {.1f, .2f, .3f, .4f, .5f, .6f}, {1, 1}},
+         {.1f, .2f, .3f, .4f, .5f, .6f},
+         {1, 1}},
         // Three samples with a matrix of their own: swapped red and blue.
         {"ColorSamples [0 0 1  0 1 0  1 0 0] [0 0 1  0 1 0  1 0 0] " + curve + "\"Cs\" [1 0 0  0 0 1]",
-         {0, 0, 1, 1, 0, 0}, {1, 1}},
+         {0, 0, 1, 1, 0, 0},
+         {1, 1}},
     };
     for (const Case& c : cases) {
         const StrandSet strands = gather(c.scene);
         ASSERT_EQ(strands.color.size(), c.color.size()) << c.scene;
-        for (std::size_t i = 0; i < c.color.size(); ++i) EXPECT_NEAR(strands.color[i], c.color[i], 1e-6) << c.scene;
+        for (std::size_t i = 0; i < c.color.size(); ++i)
+            EXPECT_NEAR(strands.color[i], c.color[i], kHalfStep) << c.scene;
         ASSERT_EQ(strands.opacity.size(), c.opacity.size()) << c.scene;
         for (std::size_t i = 0; i < c.opacity.size(); ++i)
-            EXPECT_NEAR(strands.opacity[i], c.opacity[i], 1e-6) << c.scene;
+            EXPECT_NEAR(strands.opacity[i], c.opacity[i], kHalfStep) << c.scene;
     }
 }
 
