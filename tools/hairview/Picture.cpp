@@ -28,22 +28,24 @@ std::string countsText(const StrandSet& strands) {
 }
 
 Image drawView(const StrandSet& strands, const Bounds& bounds, View view, int width, int height,
-               const PictureSettings& settings) {
+               const PictureSettings& settings, DrawingMemory& memory) {
     Image image(width, height, settings.background);
-    drawStrands(strands, ViewCamera(view, bounds, width, height, settings.up), image, settings.threads);
+    drawStrands(strands, ViewCamera(view, bounds, width, height, settings.up), image, settings.threads, memory);
     return image;
 }
 
 }  // namespace
 
 Image drawPicture(const StrandSet& strands, const PictureSettings& settings) {
+    DrawingMemory memory;
     if (settings.camera) {
         Image image(settings.width, settings.height, settings.background);
-        drawStrands(strands, *settings.camera, image, settings.threads);
+        drawStrands(strands, *settings.camera, image, settings.threads, memory);
         return image;
     }
     const Bounds bounds = boundsOf(strands);
-    if (settings.view) return drawView(strands, bounds, *settings.view, settings.width, settings.height, settings);
+    if (settings.view)
+        return drawView(strands, bounds, *settings.view, settings.width, settings.height, settings, memory);
 
     const int scale = std::min(settings.width, settings.height) >= 800 ? 2 : 1;
     const int lineHeight = kGlyphCellHeight * scale;
@@ -64,7 +66,7 @@ Image drawPicture(const StrandSet& strands, const PictureSettings& settings) {
         const int w = v % 2 ? settings.width - cellWidth : cellWidth;
         const int h = v / 2 ? settings.height - (captioned ? strip : 0) - cellHeight : cellHeight;
         if (w <= 0 || h <= 0) continue;
-        Image cell = drawView(strands, bounds, views[v], w, h, settings);
+        Image cell = drawView(strands, bounds, views[v], w, h, settings, memory);
         drawText(cell, margin, margin, viewName(views[v]), scale, ink);
         sheet.place(cell, x, y);
     }

@@ -710,7 +710,7 @@ class StretchDrawer {
 // the keys into a second array, then each bucket sorted on its own, the buckets shared
 // out among the threads. A comparison sort of the whole would take one thread as long
 // as drawing a view on two, and spreading the keys in place can only be done on one.
-void sortKeys(std::vector<std::uint64_t>& keys, unsigned threads) {
+void sortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spread, unsigned threads) {
     if (keys.size() < 2) return;
     const std::size_t shares = std::min<std::size_t>(threads, keys.size());
     const std::size_t shareSize = (keys.size() + shares - 1) / shares;
@@ -749,20 +749,20 @@ void sortKeys(std::vector<std::uint64_t>& keys, unsigned threads) {
         }
     }
     start[buckets] = keys.size();
-    std::vector<std::uint64_t> spread(keys.size());
+    spread.resize(keys.size());
     forEachTask(threads, shares, [&](std::size_t t) {
         std::size_t* to = &next[t * buckets];
         for (std::size_t i = t * shareSize; i < std::min(keys.size(), (t + 1) * shareSize); ++i)
             spread[to[bucketOf(keys[i])]++] = keys[i];
     });
     keys.swap(spread);
-    spread = {};
     forEachTask(threads, buckets, [&](std::size_t b) { std::sort(&keys[0] + start[b], &keys[0] + start[b + 1]); });
 }
 
 }  // namespace
 
-void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& image, unsigned threads) {
+void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& image, unsigned threads,
+                 DrawingMemory& memory) {
     threads = std::max(1u, threads);
     const std::size_t count = strands.pointCount();
     if (count == 0 || count >= kMaxDrawnPoints || image.width <= 0 || image.height <= 0) return;
@@ -778,7 +778,8 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     const std::size_t sliceSize = 4096;
     const std::size_t sliceCount = (strandCount + sliceSize - 1) / sliceSize;
     std::vector<DepthRange> ranges(sliceCount);
-    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t>& keys = memory.keys;
+    keys.clear();
     std::size_t runsInView = 0;
     for (std::size_t s = 0; s < strandCount; ++s) {
         const std::uint64_t points = strands.firstPoint[s + 1] - strands.firstPoint[s];
@@ -804,7 +805,7 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     // Room for the rounding of a box worked out another way.
     range.runReach = range.runReach * 1.001f + 1.0f;
     if (keys.empty() || !(range.nearest <= range.farthest)) return;
-    sortKeys(keys, threads);
+    sortKeys(keys, memory.spread, threads);
 
     Canvas canvas(image.width, image.height);
     StretchDrawer drawer(strands, camera, canvas, range, threads);

@@ -4,6 +4,9 @@
 // reads.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "Image.h"
 #include "StrandSet.h"
 #include "ViewCamera.h"
@@ -14,7 +17,15 @@ namespace hairview {
 // holds the index of its first point in 29 bits.
 constexpr std::uint64_t kMaxDrawnPoints = std::uint64_t(1) << 29;
 
+// The memory a drawing works in, kept from one view to the next: a view of a production
+// groom sorts tens of megabytes of keys, and pages fresh from the system cost more than
+// the sorting done in them.
+struct DrawingMemory {
+    std::vector<std::uint64_t> keys, spread;
+};
+
 // Draws on `threads` threads (at least one); the picture is the same for any number.
-void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& image, unsigned threads);
+void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& image, unsigned threads,
+                 DrawingMemory& memory);
 
 }  // namespace hairview
