@@ -60,7 +60,7 @@ void keepDrawnStrands(hair::HairData& hair, StrandSet& strands) {
             moveDown(strands.opacity, hair::kTransparencyArray, 1, count);
             moveDown(strands.color, hair::kColorArray, 3, count);
             kept += count;
-            strands.firstPoint.push_back(kept);
+            strands.firstPoint.push_back(static_cast<std::uint32_t>(kept));
             // The exporter writes catmull-rom curves through the points.
             strands.smooth.push_back(true);
         }

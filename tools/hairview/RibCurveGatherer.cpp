@@ -362,7 +362,8 @@ void RibCurveGatherer::instance(const RibRequest& request) {
     for (float w : object.width) out.width.push_back(w * widthScale);
     out.color.insert(out.color.end(), object.color.begin(), object.color.end());
     out.opacity.insert(out.opacity.end(), object.opacity.begin(), object.opacity.end());
-    for (std::size_t s = 0; s < object.strandCount(); ++s) out.firstPoint.push_back(before + object.firstPoint[s + 1]);
+    for (std::size_t s = 0; s < object.strandCount(); ++s)
+        out.firstPoint.push_back(static_cast<std::uint32_t>(before + object.firstPoint[s + 1]));
     out.smooth.insert(out.smooth.end(), object.smooth.begin(), object.smooth.end());
     pointsKept_ += object.pointCount();
 }

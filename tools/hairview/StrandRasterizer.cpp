@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "Parallel.h"
+#include "SortedKeys.h"
 
 namespace hairview {
 
@@ -705,60 +706,6 @@ class StretchDrawer {
     std::vector<std::uint32_t> inTiles_, busiestFirst_;
 };
 
-// Sorts the keys on `threads` threads: spread first into buckets by the bits that
-// follow what the smallest and the largest key share, each thread spreading a share of
-// the keys into a second array, then each bucket sorted on its own, the buckets shared
-// out among the threads. A comparison sort of the whole would take one thread as long
-// as drawing a view on two, and spreading the keys in place can only be done on one.
-void sortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spread, unsigned threads) {
-    if (keys.size() < 2) return;
-    const std::size_t shares = std::min<std::size_t>(threads, keys.size());
-    const std::size_t shareSize = (keys.size() + shares - 1) / shares;
-    std::vector<std::uint64_t> smallest(shares), largest(shares);
-    forEachTask(threads, shares, [&](std::size_t t) {
-        const auto [low, high] = std::minmax_element(keys.begin() + t * shareSize,
-                                                     keys.begin() + std::min(keys.size(), (t + 1) * shareSize));
-        smallest[t] = *low, largest[t] = *high;
-    });
-    const std::uint64_t least = *std::min_element(smallest.begin(), smallest.end());
-    const std::uint64_t differing = least ^ *std::max_element(largest.begin(), largest.end());
-    if (differing == 0) return;
-    constexpr int kBucketBits = 12;
-    int highest = 63;
-    while (!(differing >> highest & 1)) --highest;
-    const int shift = std::max(0, highest + 1 - kBucketBits);
-    const std::uint64_t low = least >> shift;
-    // Every key's bucket lies below 2^kBucketBits: the bits above the shift differ from
-    // the smallest key's only in the kBucketBits below the highest differing one.
-    auto bucketOf = [&](std::uint64_t key) { return std::size_t((key >> shift) - low); };
-    const std::size_t buckets = std::size_t(1) << kBucketBits;
-    // Per share, where in the second array each of its buckets begins.
-    std::vector<std::size_t> next(shares * buckets, 0);
-    forEachTask(threads, shares, [&](std::size_t t) {
-        std::size_t* counts = &next[t * buckets];
-        for (std::size_t i = t * shareSize; i < std::min(keys.size(), (t + 1) * shareSize); ++i)
-            ++counts[bucketOf(keys[i])];
-    });
-    std::vector<std::size_t> start(buckets + 1, 0);
-    for (std::size_t b = 0, at = 0; b < buckets; ++b) {
-        start[b] = at;
-        for (std::size_t t = 0; t < shares; ++t) {
-            const std::size_t count = next[t * buckets + b];
-            next[t * buckets + b] = at;
-            at += count;
-        }
-    }
-    start[buckets] = keys.size();
-    spread.resize(keys.size());
-    forEachTask(threads, shares, [&](std::size_t t) {
-        std::size_t* to = &next[t * buckets];
-        for (std::size_t i = t * shareSize; i < std::min(keys.size(), (t + 1) * shareSize); ++i)
-            spread[to[bucketOf(keys[i])]++] = keys[i];
-    });
-    keys.swap(spread);
-    forEachTask(threads, buckets, [&](std::size_t b) { std::sort(&keys[0] + start[b], &keys[0] + start[b + 1]); });
-}
-
 }  // namespace
 
 void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& image, unsigned threads,
@@ -805,13 +752,13 @@ void drawStrands(const StrandSet& strands, const ViewCamera& camera, Image& imag
     // Room for the rounding of a box worked out another way.
     range.runReach = range.runReach * 1.001f + 1.0f;
     if (keys.empty() || !(range.nearest <= range.farthest)) return;
-    sortKeys(keys, memory.spread, threads);
+    SortedKeys sorted(keys, threads);
 
     Canvas canvas(image.width, image.height);
     StretchDrawer drawer(strands, camera, canvas, range, threads);
-    const std::size_t stretch = std::size_t(1) << 15;
-    for (std::size_t first = 0; first < keys.size(); first += stretch)
-        drawer.draw(&keys[first], std::min(stretch, keys.size() - first));
+    memory.stretch.resize(std::size_t(1) << 15);
+    while (const std::size_t count = sorted.take(memory.stretch.data(), memory.stretch.size()))
+        drawer.draw(memory.stretch.data(), count);
     canvas.composite(image);
 }
 

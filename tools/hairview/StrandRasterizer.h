@@ -21,7 +21,8 @@ constexpr std::uint64_t kMaxDrawnPoints = std::uint64_t(1) << 29;
 // groom sorts tens of megabytes of keys, and pages fresh from the system cost more than
 // the sorting done in them.
 struct DrawingMemory {
-    std::vector<std::uint64_t> keys, spread;
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t> stretch;  // the keys of the runs drawn next
 };
 
 // Draws on `threads` threads (at least one); the picture is the same for any number.

@@ -19,8 +19,9 @@ using PointArray = hair::HairArray<T>;
 
 struct StrandSet {
     // Strand s runs over points [firstPoint[s], firstPoint[s + 1]); one more entry than
-    // there are strands, starting at 0.
-    std::vector<std::uint64_t> firstPoint{0};
+    // there are strands, starting at 0. 32 bits hold it: a HAIR file counts its points
+    // in 32 bits, and RIB input stops far below.
+    std::vector<std::uint32_t> firstPoint{0};
     PointArray<float> points;  // x, y, z per point
     PointArray<float> width;   // one per point, in world units
     PointArray<Half> color;    // r, g, b per point, linear
@@ -33,7 +34,7 @@ struct StrandSet {
     std::uint64_t pointCount() const { return firstPoint.back(); }
     // Closes the strand made of the points added since the last one ended.
     void endStrand(bool isSmooth) {
-        firstPoint.push_back(width.size());
+        firstPoint.push_back(static_cast<std::uint32_t>(width.size()));
         smooth.push_back(isSmooth);
     }
 };
