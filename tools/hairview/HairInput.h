@@ -10,8 +10,8 @@
 namespace hairview {
 
 // The strands the exporter would emit: every strand of at least two points, with the
-// file's per-point arrays or its header's defaults. The points and widths are taken
-// from `hair`, not copied; the colours and opacities are kept at half precision.
+// file's per-point arrays or its header's defaults, the colours and opacities at half
+// precision. The arrays of `hair` are emptied as they are taken.
 StrandSet strandsOfHair(hair::HairData&& hair);
 
 // Reads the HAIR file at path; false with a one-line reason in `error`.

@@ -347,21 +347,20 @@ void RibCurveGatherer::instance(const RibRequest& request) {
         return;
     }
     StrandSet& out = target();
-    const std::size_t before = out.width.size();
+    const std::size_t before = out.points.size();
     const float widthScale = current_.transform.lengthScale();
-    for (std::size_t i = 0; i < object.width.size(); ++i) {
-        float p[3];
-        if (!current_.transform.transformPoint(&object.points[3 * i], 1, p) || !std::isfinite(p[0]) ||
+    for (const StrandPoint& point : object.points) {
+        StrandPoint placed = point;
+        const float* p = placed.position;
+        if (!current_.transform.transformPoint(point.position, 1, placed.position) || !std::isfinite(p[0]) ||
             !std::isfinite(p[1]) || !std::isfinite(p[2])) {
             problem("an object instance puts a point at infinity");
-            out.points.resize(3 * before);
+            out.points.resize(before);
             return;
         }
-        out.points.insert(out.points.end(), p, p + 3);
+        placed.width *= widthScale;
+        out.points.push_back(placed);
     }
-    for (float w : object.width) out.width.push_back(w * widthScale);
-    out.color.insert(out.color.end(), object.color.begin(), object.color.end());
-    out.opacity.insert(out.opacity.end(), object.opacity.begin(), object.opacity.end());
     for (std::size_t s = 0; s < object.strandCount(); ++s)
         out.firstPoint.push_back(static_cast<std::uint32_t>(before + object.firstPoint[s + 1]));
     out.smooth.insert(out.smooth.end(), object.smooth.begin(), object.smooth.end());
@@ -459,8 +458,8 @@ void RibCurveGatherer::curves(const RibRequest& request) {
     basis.startWeights(start);
     basis.endWeights(end);
     StrandSet& out = target();
-    const std::size_t before = out.width.size();
-    const std::size_t strandsBefore = out.firstPoint.size();
+    const std::size_t before = out.points.size();
+    const std::size_t strandsBefore = out.strandCount();
     const float widthScale = current_.transform.lengthScale();
     std::uint64_t firstVertex = 0, firstVarying = 0;
 
@@ -511,18 +510,16 @@ void RibCurveGatherer::curves(const RibRequest& request) {
             } else {
                 for (int i = 0; i < 3; ++i) p[i] = valueAt(position, c, sample, i, 0);
             }
-            float world[3];
-            if (!current_.transform.transformPoint(p, w, world) || !std::isfinite(world[0]) ||
+            StrandPoint point;
+            const float* world = point.position;
+            if (!current_.transform.transformPoint(p, w, point.position) || !std::isfinite(world[0]) ||
                 !std::isfinite(world[1]) || !std::isfinite(world[2])) {
                 problem("a Curves request with a point that is not finite");
-                out.points.resize(3 * before), out.width.resize(before);
-                out.color.resize(3 * before), out.opacity.resize(before);
-                out.firstPoint.resize(strandsBefore), out.smooth.resize(strandsBefore - 1);
+                out.dropFrom(before, strandsBefore);
                 return;
             }
-            out.points.insert(out.points.end(), world, world + 3);
             const float constant = valueAt(constantWidth, c, sample, 0, 1.0f);
-            out.width.push_back(valueAt(width, c, sample, 0, constant) * widthScale);
+            point.width = valueAt(width, c, sample, 0, constant) * widthScale;
             float colours[3], opacities[3];
             if (color.values || opacity.values) {
                 float samples[kMaxColorSamples];
@@ -534,11 +531,12 @@ void RibCurveGatherer::curves(const RibRequest& request) {
             for (int i = 0; i < 3; ++i) {
                 if (!color.values) colours[i] = current_.color[i];
                 if (!opacity.values) opacities[i] = current_.opacity[i];
-                out.color.push_back(colours[i]);
+                point.color[i] = colours[i];
             }
             // A grey opacity is kept as it is: a third of three times it may round away.
             const bool grey = opacities[0] == opacities[1] && opacities[1] == opacities[2];
-            out.opacity.push_back(grey ? opacities[0] : (opacities[0] + opacities[1] + opacities[2]) / 3);
+            point.opacity = grey ? opacities[0] : (opacities[0] + opacities[1] + opacities[2]) / 3;
+            out.points.push_back(point);
         }
         out.endStrand(cubic);
         firstVertex += nv;

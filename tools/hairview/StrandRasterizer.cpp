@@ -26,7 +26,7 @@ struct Projected {
 // Point i where the view puts it, and the pixels a world unit spans there, but for its
 // radius; false when it cannot be drawn.
 bool place(const StrandSet& strands, const ViewCamera& camera, std::uint64_t i, Projected& p, float& scale) {
-    bool visible = camera.project(&strands.points[3 * i], p.x, p.y, p.depth, scale);
+    bool visible = camera.project(strands.points[i].position, p.x, p.y, p.depth, scale);
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e7f || std::fabs(p.y) > 1e7f) visible = false;
     return visible;
 }
@@ -42,7 +42,7 @@ float radiusOf(float width, float scale) {
 bool project(const StrandSet& strands, const ViewCamera& camera, std::uint64_t i, Projected& p) {
     float scale = 0;
     const bool visible = place(strands, camera, i, p, scale);
-    p.radius = radiusOf(strands.width[i], scale);
+    p.radius = radiusOf(strands.points[i].width, scale);
     return visible;
 }
 
@@ -121,11 +121,10 @@ template <typename T>
     __builtin_prefetch(last);
 }
 
-// The same for a run's points in an array of `components` values a point.
-template <typename T>
-[[gnu::always_inline]] inline void askFor(const PointArray<T>& array, std::size_t components, std::uint64_t key) {
-    const RunPoints points(key);
-    askFor(array.data() + components * points.from, components * (points.end + 1 - points.from));
+// The same for a run's points.
+[[gnu::always_inline]] inline void askFor(const PointArray<StrandPoint>& points, std::uint64_t key) {
+    const RunPoints run(key);
+    askFor(points.data() + run.from, run.end + 1 - run.from);
 }
 
 // A run as it is drawn: where its copy of drawn points starts, and the rows and columns
@@ -509,27 +508,20 @@ class StretchDrawer {
             // the view, more; only the others' widths are read, and only the colours of
             // those still showing.
             for (std::size_t k = begin; k < end; ++k) {
-                if (k + kRunsAhead < end)
-                    askFor(&strands_.points[3 * std::size_t(firstPointOf(keys[k + kRunsAhead]))], 3);
+                if (k + kRunsAhead < end) askFor(&strands_.points[firstPointOf(keys[k + kRunsAhead])], 1);
                 screenRun(keys[k], k);
             }
-            auto ofShowing = [&](auto&& ask, auto&& work) {
-                for (std::size_t k = begin, ahead = begin; k < end; ++k) {
-                    for (; ahead < end && ahead < k + kRunsAhead; ++ahead)
-                        if (runs_[ahead].segments > 0) ask(keys[ahead]);
-                    if (runs_[k].segments > 0) work(keys[k], k);
-                }
-            };
-            ofShowing([&](std::uint64_t key) { askFor(strands_.points, 3, key); },
-                      [&](std::uint64_t key, std::size_t k) { placeRun(key, k); });
-            ofShowing([&](std::uint64_t key) { askFor(strands_.width, 1, key); },
-                      [&](std::uint64_t key, std::size_t k) { sizeRun(key, k); });
-            ofShowing(
-                [&](std::uint64_t key) {
-                    askFor(strands_.color, 3, key);
-                    askFor(strands_.opacity, 1, key);
-                },
-                [&](std::uint64_t key, std::size_t k) { lightRun(key, k); });
+            for (std::size_t k = begin, ahead = begin; k < end; ++k) {
+                for (; ahead < end && ahead < k + kRunsAhead; ++ahead)
+                    if (runs_[ahead].segments > 0) askFor(strands_.points, keys[ahead]);
+                if (runs_[k].segments > 0) placeRun(keys[k], k);
+            }
+            // The widths, colours and opacities came with the points, and are still in
+            // cache.
+            for (std::size_t k = begin; k < end; ++k)
+                if (runs_[k].segments > 0) sizeRun(keys[k], k);
+            for (std::size_t k = begin; k < end; ++k)
+                if (runs_[k].segments > 0) lightRun(keys[k], k);
         });
         sortIntoTiles();
         const Drawing drawing{canvas_};
@@ -598,7 +590,7 @@ class StretchDrawer {
         const RunPoints points(key);
         DrawnPoint* to = &drawn_[run.drawnFirst];
         for (std::uint32_t i = points.from; i <= points.end; ++i, ++to) {
-            to->radius = radiusOf(strands_.width[i], to->radius);
+            to->radius = radiusOf(strands_.points[i].width, to->radius);
             if (points.doubled(i)) to[1].radius = to->radius, ++to;
         }
         bound(run, -1);
@@ -638,13 +630,13 @@ class StretchDrawer {
             // the bend of its curve, and their colour is not drawn.
             float light = 1.0f;
             if (i >= first && i <= last) {
-                const float* before = &strands_.points[3 * std::size_t(i > from ? i - 1 : i)];
-                const float* after = &strands_.points[3 * std::size_t(i < end ? i + 1 : i)];
+                const float* before = strands_.points[i > from ? i - 1 : i].position;
+                const float* after = strands_.points[i < end ? i + 1 : i].position;
                 light = hairLight(after[0] - before[0], after[1] - before[1], after[2] - before[2], camera_);
             }
             const float shade = light * (1.0f - (1.0f - kDeepestShade) * (to->opacity - range_.nearest) / depthRange);
-            const Half* color = &strands_.color[3 * std::size_t(i)];
-            to->opacity = std::clamp(float(strands_.opacity[i]), 0.0f, 1.0f);
+            const Half* color = strands_.points[i].color;
+            to->opacity = std::clamp(float(strands_.points[i].opacity), 0.0f, 1.0f);
             for (int c = 0; c < 3; ++c) to->color[c] = color[c] * shade;
             if (points.doubled(i)) to[1] = to[0], ++to;
         }

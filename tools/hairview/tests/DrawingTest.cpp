@@ -20,14 +20,16 @@ namespace {
 
 using namespace hairview;
 
+void addPoint(StrandSet& strands, float x, float y, float z, Color color, float opacity, float width) {
+    strands.points.push_back({{x, y, z}, width, {color.r, color.g, color.b}, opacity});
+}
+
 // A straight strand from `from` to `to` in eight points.
 void addStrand(StrandSet& strands, const float from[3], const float to[3], Color color, float opacity, float width) {
     for (int k = 0; k < 8; ++k) {
         const float t = k / 7.0f;
-        for (int c = 0; c < 3; ++c) strands.points.push_back(from[c] * (1 - t) + to[c] * t);
-        strands.color.insert(strands.color.end(), {color.r, color.g, color.b});
-        strands.opacity.push_back(opacity);
-        strands.width.push_back(width);
+        addPoint(strands, from[0] * (1 - t) + to[0] * t, from[1] * (1 - t) + to[1] * t, from[2] * (1 - t) + to[2] * t,
+                 color, opacity, width);
     }
     strands.endStrand(true);
 }
@@ -172,10 +174,8 @@ TEST(Drawing, AStrandStartingBehindWhatHidesAllStillShowsWhereItReachesPastIt) {
     for (int column = 0; column < 200; ++column)
         for (int row = 0; row < 400; ++row) {
             const float x = -1 + column * 0.005f, y = -1 + row * 0.005f;
-            strands.points.insert(strands.points.end(), {x, y, 1, x, y + 0.004f, 1});
-            strands.color.insert(strands.color.end(), {0, 1, 0, 0, 1, 0});
-            strands.opacity.insert(strands.opacity.end(), {1, 1});
-            strands.width.insert(strands.width.end(), {0.02f, 0.02f});
+            addPoint(strands, x, y, 1, {0, 1, 0}, 1, 0.02f);
+            addPoint(strands, x, y + 0.004f, 1, {0, 1, 0}, 1, 0.02f);
             strands.endStrand(false);
         }
     const float from[3] = {-0.5f, 0, -1}, to[3] = {0.9f, 0, -1};

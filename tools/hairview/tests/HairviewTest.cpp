@@ -122,7 +122,7 @@ void expectStrandsWithinTheirBounds(const std::string& hairFile, const Picture& 
         float x, y, depth, scale;
         ASSERT_TRUE(camera.project(p, x, y, depth, scale));
         left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-        for (float w : strands.width) widest = std::max(widest, w * scale);
+        for (const hairview::StrandPoint& point : strands.points) widest = std::max(widest, point.width * scale);
     }
     const float margin = widest / 2 + 2;
     const std::uint8_t* background = picture.at(0, 0);

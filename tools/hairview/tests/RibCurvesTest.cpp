@@ -12,7 +12,6 @@
 
 namespace {
 
-using hairview::PointArray;
 using hairview::StrandSet;
 
 // Colours and opacities are kept as halves: within half a step of one below 1.
@@ -46,10 +45,27 @@ class RibCurves : public ::testing::Test {
 const char* kCurve = "Curves \"linear\" [2] \"nonperiodic\" \"P\" [1 0 0 1 1 0] \"constantwidth\" [0.5]";
 
 void expectPoint(const StrandSet& strands, std::size_t point, float x, float y, float z, const std::string& what) {
-    ASSERT_GT(strands.points.size(), 3 * point + 2) << what;
-    EXPECT_NEAR(strands.points[3 * point], x, 1e-5) << what;
-    EXPECT_NEAR(strands.points[3 * point + 1], y, 1e-5) << what;
-    EXPECT_NEAR(strands.points[3 * point + 2], z, 1e-5) << what;
+    ASSERT_GT(strands.points.size(), point) << what;
+    EXPECT_NEAR(strands.points[point].position[0], x, 1e-5) << what;
+    EXPECT_NEAR(strands.points[point].position[1], y, 1e-5) << what;
+    EXPECT_NEAR(strands.points[point].position[2], z, 1e-5) << what;
+}
+
+// The widths, colours (three a point) or opacities of the points, in their order.
+std::vector<float> widths(const StrandSet& strands) {
+    std::vector<float> out;
+    for (const auto& point : strands.points) out.push_back(point.width);
+    return out;
+}
+std::vector<float> colours(const StrandSet& strands) {
+    std::vector<float> out;
+    for (const auto& point : strands.points) out.insert(out.end(), point.color, point.color + 3);
+    return out;
+}
+std::vector<float> opacities(const StrandSet& strands) {
+    std::vector<float> out;
+    for (const auto& point : strands.points) out.push_back(point.opacity);
+    return out;
 }
 
 TEST_F(RibCurves, EveryTransformationInForcePlacesTheCurve) {
@@ -88,23 +104,23 @@ TEST_F(RibCurves, EveryTransformationInForcePlacesTheCurve) {
 
 TEST_F(RibCurves, WidthGrowsWithTheScaleAndColourAndOpacityComeFromTheAttributesOrTheCurve) {
     StrandSet strands = gather("Scale 2 2 2 " + std::string(kCurve));
-    EXPECT_NEAR(strands.width[0], 1.0f, 1e-6);
+    EXPECT_NEAR(widths(strands)[0], 1.0f, 1e-6);
     strands = gather(
         "AttributeBegin Color [1 0 0] AttributeEnd TransformBegin Color 0 1 0 Opacity [.5 .5 .5] "
         "TransformEnd " +
         std::string(kCurve));
     // A transform block restores the transformation only.
-    EXPECT_EQ(std::vector<float>(strands.color.begin(), strands.color.begin() + 3), (std::vector<float>{0, 1, 0}));
-    EXPECT_FLOAT_EQ(strands.opacity[0], 0.5f);
+    EXPECT_EQ(colours(strands), (std::vector<float>{0, 1, 0, 0, 1, 0}));
+    EXPECT_FLOAT_EQ(opacities(strands)[0], 0.5f);
     strands = gather(
         "Curves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 0 0] \"vertex color Cs\" [1 0 0 0 0 1] "
         "\"varying float width\" [0.25 0.75] \"uniform color Os\" [0.2 0.4 0.6]");
-    EXPECT_EQ(std::vector<float>(strands.color.begin(), strands.color.end()), (std::vector<float>{1, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(strands.width, (PointArray<float>{0.25f, 0.75f}));
-    EXPECT_NEAR(strands.opacity[1], 0.4f, kHalfStep);
+    EXPECT_EQ(colours(strands), (std::vector<float>{1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(widths(strands), (std::vector<float>{0.25f, 0.75f}));
+    EXPECT_NEAR(opacities(strands)[1], 0.4f, kHalfStep);
     // Without any width, a renderer's default of one.
     strands = gather("Curves \"linear\" [2] \"nonperiodic\" \"P\" [0 0 0 1 0 0]");
-    EXPECT_EQ(strands.width, (PointArray<float>{1, 1}));
+    EXPECT_EQ(widths(strands), (std::vector<float>{1, 1}));
 }
 
 TEST_F(RibCurves, CubicCurvesPassWhereTheirBasisPutsThem) {
@@ -119,7 +135,7 @@ TEST_F(RibCurves, CubicCurvesPassWhereTheirBasisPutsThem) {
         "\"width\" [1 2 3 4]");
     ASSERT_EQ(strands.pointCount(), 4u);
     expectPoint(strands, 2, 2, 1, 0, "catmull-rom");
-    EXPECT_EQ(strands.width, (PointArray<float>{1, 2, 3, 4}));
+    EXPECT_EQ(widths(strands), (std::vector<float>{1, 2, 3, 4}));
     EXPECT_EQ(strands.smooth, (std::vector<std::uint8_t>{1}));
     // B-spline, given as a matrix: the curve starts at (P0 + 4 P1 + P2) / 6. Curves run
     // along v, so the second basis is theirs.
@@ -191,9 +207,9 @@ TEST_F(RibCurves, OnlyWhatARendererActsOnIsDrawn) {
         ASSERT_EQ(hairview::readRibStrands(rib, strands, error), true) << error << "\n" << c.world;
         std::vector<float> drawnAt;
         for (std::size_t s = 0; s < strands.strandCount(); ++s)
-            drawnAt.push_back(strands.points[3 * strands.firstPoint[s]]);
+            drawnAt.push_back(strands.points[strands.firstPoint[s]].position[0]);
         EXPECT_EQ(drawnAt, c.drawnAt) << c.world;
-        EXPECT_EQ(strands.points.size(), 6 * c.drawnAt.size()) << c.world;
+        EXPECT_EQ(strands.points.size(), 2 * c.drawnAt.size()) << c.world;
     }
 }
 
@@ -229,12 +245,12 @@ TEST_F(RibCurves, ColoursOfAnySamplesAreTurnedToRgbByTheDeclaredMatrix) {
     };
     for (const Case& c : cases) {
         const StrandSet strands = gather(c.scene);
-        ASSERT_EQ(strands.color.size(), c.color.size()) << c.scene;
+        ASSERT_EQ(colours(strands).size(), c.color.size()) << c.scene;
         for (std::size_t i = 0; i < c.color.size(); ++i)
-            EXPECT_NEAR(strands.color[i], c.color[i], kHalfStep) << c.scene;
-        ASSERT_EQ(strands.opacity.size(), c.opacity.size()) << c.scene;
+            EXPECT_NEAR(colours(strands)[i], c.color[i], kHalfStep) << c.scene;
+        ASSERT_EQ(opacities(strands).size(), c.opacity.size()) << c.scene;
         for (std::size_t i = 0; i < c.opacity.size(); ++i)
-            EXPECT_NEAR(strands.opacity[i], c.opacity[i], kHalfStep) << c.scene;
+            EXPECT_NEAR(opacities(strands)[i], c.opacity[i], kHalfStep) << c.scene;
     }
 }
 
