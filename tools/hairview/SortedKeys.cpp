@@ -55,7 +55,7 @@ SortedKeys::SortedKeys(std::vector<std::uint64_t>& keys, unsigned threads) : key
         next_.push_back(keys.size() * s / shares);
         end_.push_back(keys.size() * (s + 1) / shares);
     }
-    forEachTask(threads, shares, [&](std::size_t s) { sortInPlace(&keys[0] + next_[s], &keys[0] + end_[s]); });
+    forEachTask(threads, shares, [&](std::size_t s) { sortInPlace(keys.data() + next_[s], keys.data() + end_[s]); });
 }
 
 std::size_t SortedKeys::take(std::uint64_t* out, std::size_t count) {
