@@ -209,11 +209,8 @@ class Canvas {
     }
     // Whether nothing more shows in rows [top, bottom] and columns [left, right].
     bool hidden(float top, float bottom, float left, float right) const {
-        if (!(bottom >= 0 && top < height && right >= 0 && left < width)) return true;
-        const int firstRow = static_cast<int>(std::max(top, 0.0f)),
-                  lastRow = static_cast<int>(std::min(bottom, height - 1.0f));
-        const int firstColumn = static_cast<int>(std::max(left, 0.0f)),
-                  lastColumn = static_cast<int>(std::min(right, width - 1.0f));
+        int firstRow, lastRow, firstColumn, lastColumn;
+        if (!pixelsOf(top, bottom, left, right, firstRow, lastRow, firstColumn, lastColumn)) return true;
         for (int tileRow = firstRow / kTileHeight; tileRow <= lastRow / kTileHeight; ++tileRow)
             for (int tileColumn = firstColumn / kTileWidth; tileColumn <= lastColumn / kTileWidth; ++tileColumn) {
                 // A strand wider than the picture reaches every block of it: once a tile
@@ -246,11 +243,11 @@ class Canvas {
     // What hidden() answers for the picture as it stood at the last takeStock, from the
     // count of hidden blocks in the box: every one of them.
     bool hiddenAsTaken(float top, float bottom, float left, float right) const {
-        if (!(bottom >= 0 && top < height && right >= 0 && left < width)) return true;
-        const std::size_t firstRow = static_cast<int>(std::max(top, 0.0f)) / kBlock,
-                          endRow = static_cast<int>(std::min(bottom, height - 1.0f)) / kBlock + 1;
-        const std::size_t firstColumn = static_cast<int>(std::max(left, 0.0f)) / kBlock,
-                          endColumn = static_cast<int>(std::min(right, width - 1.0f)) / kBlock + 1;
+        int firstPixelRow, lastPixelRow, firstPixelColumn, lastPixelColumn;
+        if (!pixelsOf(top, bottom, left, right, firstPixelRow, lastPixelRow, firstPixelColumn, lastPixelColumn))
+            return true;
+        const std::size_t firstRow = firstPixelRow / kBlock, endRow = lastPixelRow / kBlock + 1;
+        const std::size_t firstColumn = firstPixelColumn / kBlock, endColumn = lastPixelColumn / kBlock + 1;
         const std::size_t across = blocksAcross_ + 1;
         const std::uint32_t count =
             hiddenUpTo_[endRow * across + endColumn] - hiddenUpTo_[firstRow * across + endColumn] -
@@ -272,6 +269,17 @@ class Canvas {
     std::vector<float> pixels;  // r, g, b laid down, and the share showing through
 
   private:
+    // The rows and columns of the picture in rows [top, bottom] and columns [left,
+    // right]; false when they hold none of it.
+    bool pixelsOf(float top, float bottom, float left, float right, int& firstRow, int& lastRow, int& firstColumn,
+                  int& lastColumn) const {
+        if (!(bottom >= 0 && top < height && right >= 0 && left < width)) return false;
+        firstRow = static_cast<int>(std::max(top, 0.0f)), lastRow = static_cast<int>(std::min(bottom, height - 1.0f));
+        firstColumn = static_cast<int>(std::max(left, 0.0f));
+        lastColumn = static_cast<int>(std::min(right, width - 1.0f));
+        return true;
+    }
+
     int blocksAcross_;
     std::vector<std::uint8_t> hidden_;  // per block, its pixels nothing more shows through
     std::size_t blocksDown_;
@@ -505,8 +513,8 @@ class StretchDrawer {
             // In a dense groom most runs lie behind others: the first point of a run
             // and the farthest any run reaches from its first find many of those that
             // nothing more shows through; their points alone, with the widest radius of
-            // the view, more; only the others' widths are read, and only the colours of
-            // those still showing.
+            // the view, more; only the others are sized by their own widths, and only
+            // those still showing are lit.
             for (std::size_t k = begin; k < end; ++k) {
                 if (k + kRunsAhead < end) askFor(&strands_.points[firstPointOf(keys[k + kRunsAhead])], 1);
                 screenRun(keys[k], k);
@@ -518,10 +526,10 @@ class StretchDrawer {
             }
             // The widths, colours and opacities came with the points, and are still in
             // cache.
-            for (std::size_t k = begin; k < end; ++k)
+            for (std::size_t k = begin; k < end; ++k) {
                 if (runs_[k].segments > 0) sizeRun(keys[k], k);
-            for (std::size_t k = begin; k < end; ++k)
                 if (runs_[k].segments > 0) lightRun(keys[k], k);
+            }
         });
         sortIntoTiles();
         const Drawing drawing{canvas_};
